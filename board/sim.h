@@ -1,0 +1,111 @@
+// The simulated board: what tests, device models and the run command use to
+// start, drive and look into the board. The program itself never includes this
+// header; it sees only board/kern.h and board/osal.h.
+//
+// Two clocks:
+//  - Virtual: the board runs the program's threads as the target's single
+//    processor would: one at a time, the highest-priority ready thread first
+//    (first in, first out among equals), switching only inside board calls.
+//    The clock advances only when every thread waits, straight to the next
+//    timed event. A run is fast and exactly the same every time.
+//  - Real: every thread runs on its own host thread against the host's
+//    monotonic clock; timed events fire from a clock thread.
+//
+// In both, interrupts are delivered with the processor-wide mask honoured:
+// a handler runs in interrupt context, never at the same time as a thread that
+// holds the mask, and never at the same time as another handler.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace board {
+
+enum class Clock { Virtual, Real };
+
+constexpr uint64_t kNsPerMs = 1000000;
+constexpr uint32_t kOsTicksPerSecond = 1000;  // os_get_system_tick_frequency
+constexpr int kClockInterrupt = 0;            // the system clock's interrupt number
+constexpr uint64_t kClockTickNs = 1000000;    // one system clock tick
+constexpr int kMainPriority = 10;             // priority of the program's main thread
+
+// Starts the board's clock and scheduler; call once per process before anything
+// else. Device models attach after this and before the program starts.
+void start(Clock clock);
+Clock clock_kind();
+bool started();
+
+// Runs entry() as the program's main thread (priority kMainPriority).
+void run_program(int (*entry)());
+// The value the program's main returned, once it has returned.
+bool program_returned(int* result);
+
+// Virtual clock: lets the board run until its clock reaches now() + ns (or
+// until nothing is left to run), then returns with every thread stopped in a
+// board call, so the caller may inspect state. Real clock: sleeps ns.
+void run_for(uint64_t ns);
+// Runs until pred() holds (checked whenever the board is idle between events,
+// virtual clock only) or ns have passed; returns pred().
+bool run_until(const std::function<bool()>& pred, uint64_t ns);
+
+// Stops every thread (each blocked board call unwinds its thread) and joins
+// them. The board cannot be started again in this process.
+void halt();
+
+uint64_t now_ns();
+
+// ---- Device models -------------------------------------------------------
+class Device {
+ public:
+  virtual ~Device() = default;
+  // offset is relative to the block's physical base; width is 1, 2 or 4.
+  virtual uint32_t read(uint32_t offset, int width) = 0;
+  virtual void write(uint32_t offset, int width, uint32_t value) = 0;
+};
+// The block [physical, physical + len) is served by dev (not owned).
+void attach_device(uint64_t physical, size_t len, Device* dev);
+// Accesses to a mapped block no device serves read 0 and are counted here.
+uint64_t unserved_accesses();
+
+// Timed events of device models. The callback runs in the board's device
+// context (no program thread runs meanwhile in virtual time); it may raise
+// interrupts and schedule more events. Returns an id for cancel().
+using EventId = uint64_t;
+EventId schedule_at(uint64_t when_ns, std::function<void()> fn);
+EventId schedule_in(uint64_t delay_ns, std::function<void()> fn);
+void cancel(EventId id);
+
+// Raises interrupt irq: its handlers run as soon as the processor's mask allows.
+void raise_interrupt(int irq);
+
+// ---- Contiguous memory --------------------------------------------------
+// Host address of the physical range, or null when it is not wholly inside one
+// live block (a device model counts that as a fault).
+void* phys_to_host(uint64_t physical, size_t len);
+bool phys_range_live(uint64_t physical, size_t len);
+size_t live_blocks();
+
+// ---- Introspection and fault injection for tests --------------------------
+struct ThreadInfo {
+  int tid;
+  std::string name;
+  int priority;
+  int policy;
+  bool io_privilege;
+};
+std::vector<ThreadInfo> threads();
+size_t task_count();  // OS tasks created
+// The tid of the thread holding mutex h, 0 when free.
+int mutex_owner(uint32_t h);
+int current_tid();
+// Makes the next n os_mutex_create (or os_task_create) calls fail.
+void fail_mutex_creates(int n);
+void fail_task_creates(int n);
+
+// Board log: the board's own messages (not the program's standard output).
+void trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace board
