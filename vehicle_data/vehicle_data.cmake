@@ -7,3 +7,11 @@ add_library(hmi_vehicle_data STATIC
   ${CMAKE_CURRENT_LIST_DIR}/hmi_part_numbers.cpp)
 target_include_directories(hmi_vehicle_data PUBLIC ${CMAKE_SOURCE_DIR})
 # mm_send_action comes from the link library (or a test's fake) at link time.
+
+set(HMI_VD_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/tests)
+add_library(hmi_vd_fake_mm STATIC ${HMI_VD_TEST_DIR}/fake_mm.cpp)
+target_link_libraries(hmi_vd_fake_mm PUBLIC hmi_vehicle_data)
+
+hmi_add_test(vehicle_data_bitwalk_test
+  SOURCES ${HMI_VD_TEST_DIR}/vd_bitwalk_test.cpp
+  LIBS hmi_vehicle_data hmi_vd_fake_mm)
