@@ -15,3 +15,6 @@ target_link_libraries(hmi_vd_fake_mm PUBLIC hmi_vehicle_data)
 hmi_add_test(vehicle_data_bitwalk_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_bitwalk_test.cpp
   LIBS hmi_vehicle_data hmi_vd_fake_mm)
+hmi_add_test(vehicle_data_clamp_test
+  SOURCES ${HMI_VD_TEST_DIR}/vd_clamp_test.cpp
+  LIBS hmi_vehicle_data hmi_vd_fake_mm)
