@@ -18,3 +18,6 @@ hmi_add_test(vehicle_data_bitwalk_test
 hmi_add_test(vehicle_data_clamp_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_clamp_test.cpp
   LIBS hmi_vehicle_data hmi_vd_fake_mm)
+hmi_add_test(vehicle_data_sender_test
+  SOURCES ${HMI_VD_TEST_DIR}/vd_sender_test.cpp
+  LIBS hmi_vehicle_data hmi_vd_fake_mm)
