@@ -21,3 +21,6 @@ hmi_add_test(vehicle_data_clamp_test
 hmi_add_test(vehicle_data_sender_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_sender_test.cpp
   LIBS hmi_vehicle_data hmi_vd_fake_mm)
+hmi_add_test(vehicle_data_decoder_test
+  SOURCES ${HMI_VD_TEST_DIR}/vd_decoder_test.cpp
+  LIBS hmi_vehicle_data hmi_vd_fake_mm)
