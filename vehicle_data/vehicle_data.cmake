@@ -24,3 +24,10 @@ hmi_add_test(vehicle_data_sender_test
 hmi_add_test(vehicle_data_decoder_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_decoder_test.cpp
   LIBS hmi_vehicle_data hmi_vd_fake_mm)
+hmi_add_test(vehicle_data_part_numbers_test
+  SOURCES ${HMI_VD_TEST_DIR}/vd_part_numbers_test.cpp
+  LIBS hmi_vehicle_data)
+hmi_add_fuzzer(vehicle_data_part_numbers_fuzz
+  SOURCES ${HMI_VD_TEST_DIR}/fuzz_part_numbers.cpp
+  LIBS hmi_vehicle_data
+  CORPUS ${HMI_VD_TEST_DIR}/corpus_part_numbers)
