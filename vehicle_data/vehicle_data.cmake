@@ -28,6 +28,6 @@ hmi_add_test(vehicle_data_part_numbers_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_part_numbers_test.cpp
   LIBS hmi_vehicle_data)
 hmi_add_fuzzer(vehicle_data_part_numbers_fuzz
-  SOURCES ${HMI_VD_TEST_DIR}/fuzz_part_numbers.cpp
-  LIBS hmi_vehicle_data
+  # The reader is built into the target itself so that libFuzzer sees its coverage.
+  SOURCES ${HMI_VD_TEST_DIR}/fuzz_part_numbers.cpp ${CMAKE_CURRENT_LIST_DIR}/hmi_part_numbers.cpp
   CORPUS ${HMI_VD_TEST_DIR}/corpus_part_numbers)
