@@ -3,6 +3,7 @@
 #include "platform/hmi_gfx.h"
 
 GfxRecorder gGfx;
+void (*gGfxListener)(const GfxCall&) = nullptr;
 
 namespace {
 
@@ -15,6 +16,13 @@ const char* const kNames[HMI_GFX_ANIMATION_COUNT] = {
 }  // namespace
 
 void GfxRecorder::Clear() { *this = GfxRecorder{}; }
+
+namespace {
+void Record(const GfxCall& call) {
+  gGfx.calls.push_back(call);
+  if (gGfxListener != nullptr) gGfxListener(call);
+}
+}  // namespace
 
 std::vector<uint16_t> GfxRecorder::ValuesOf(uint16_t animation) const {
   std::vector<uint16_t> out;
@@ -41,29 +49,29 @@ uint16_t GfxIndex(const std::string& name) {
 }
 
 void HmiGfxSetValue(uint16_t animation, uint16_t value) {
-  gGfx.calls.push_back({GfxCall::kValue, animation, value, {}});
+  Record({GfxCall::kValue, animation, value, {}});
   gGfx.value[animation] = value;
 }
 
 void HmiGfxSetText(uint16_t animation, const char* text) {
-  gGfx.calls.push_back({GfxCall::kText, animation, 0, text != nullptr ? text : ""});
+  Record({GfxCall::kText, animation, 0, text != nullptr ? text : ""});
   gGfx.text[animation] = text != nullptr ? text : "";
 }
 
 void HmiGfxSetLanguageText(uint16_t animation, uint16_t text_id) {
-  gGfx.calls.push_back({GfxCall::kLanguageText, animation, text_id, {}});
+  Record({GfxCall::kLanguageText, animation, text_id, {}});
   gGfx.language_text[animation] = text_id;
 }
 
 void HmiGfxSetScrollBar(uint16_t layout, uint16_t count, uint16_t current) {
-  gGfx.calls.push_back({GfxCall::kScrollBar, layout, count, std::to_string(current)});
+  Record({GfxCall::kScrollBar, layout, count, std::to_string(current)});
 }
 
 void HmiGfxSetWarningScrollBar(uint16_t layout, uint16_t count, uint16_t current) {
-  gGfx.calls.push_back({GfxCall::kWarningScrollBar, layout, count, std::to_string(current)});
+  Record({GfxCall::kWarningScrollBar, layout, count, std::to_string(current)});
 }
 
 void HmiGfxMarkChanged(void) {
-  gGfx.calls.push_back({GfxCall::kMark, 0, 0, {}});
+  Record({GfxCall::kMark, 0, 0, {}});
   ++gGfx.marks;
 }

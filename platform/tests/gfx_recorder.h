@@ -29,6 +29,8 @@ struct GfxRecorder {
 };
 
 extern GfxRecorder gGfx;
+// Called with every request as it is recorded, when set.
+extern void (*gGfxListener)(const GfxCall&);
 
 // Name of an animation index, for messages.
 const char* GfxName(uint16_t animation);
