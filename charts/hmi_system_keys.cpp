@@ -1,7 +1,9 @@
 // System chart region 6: the five keys, their hold counters and hold stages,
 // and the routing of key events to whoever has the keys.
 #include "charts/hmi_system_model_data.h"
-#include "charts/hmi_vehicle_io.h"
+#include "vehicle_data/hmi_lng.h"
+#include "vehicle_data/hmi_rx.h"
+#include "vehicle_data/hmi_tx.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "charts/hmi_system_model_data.h"
-#include "charts/hmi_vehicle_io.h"
+#include "vehicle_data/hmi_lng.h"
+#include "vehicle_data/hmi_rx.h"
+#include "vehicle_data/hmi_tx.h"
 #include "platform/hmi_gfx.h"
 #include "platform/hmi_odometer.h"
 

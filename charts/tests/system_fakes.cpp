@@ -7,7 +7,9 @@
 #include "charts/hmi_settings_model.h"
 #include "charts/hmi_trip_mode_model.h"
 #include "charts/hmi_truck_apps_model.h"
-#include "charts/hmi_vehicle_io.h"
+#include "vehicle_data/hmi_lng.h"
+#include "vehicle_data/hmi_rx.h"
+#include "vehicle_data/hmi_tx.h"
 #include "platform/hmi_logic.h"
 #include "warnings/hmi_warnings_apps_model.h"
 #include "warnings/hmi_warnings_vorn_model.h"
@@ -58,15 +60,15 @@ void Ticks(int n) {
 #include "charts/tests/fake_fields.inc"
 #undef HMI_FAKE_FIELD
 
-uint8_t HmiTxHmiContentOnScreen(uint8_t value) {
+int HmiTxHmiContentOnScreen(uint8_t value) {
   Log("tx.ContentOnScreen." + std::to_string(value));
   return 1;
 }
-uint8_t HmiTxVehicleIntroComplete(void) {
+int HmiTxVehicleIntroComplete(void) {
   Log("tx.IntroComplete");
   return 1;
 }
-uint8_t HmiTxSetLastActiveScreen(uint8_t value) {
+int HmiTxSetLastActiveScreen(uint8_t value) {
   Log("tx.LastActiveScreen." + std::to_string(value));
   return 1;
 }
