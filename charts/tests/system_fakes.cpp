@@ -53,25 +53,8 @@ void Ticks(int n) {
   for (int i = 0; i < n; ++i) Tick();
 }
 
-// ---- received data, requests, language, logic -------------------------------
+// ---- language, logic ---------------------------------------------------------
 
-#define HMI_FAKE_FIELD(field) \
-  uint32_t HmiRxGet##field(void) { return gWorld.rx.field; }
-#include "charts/tests/fake_fields.inc"
-#undef HMI_FAKE_FIELD
-
-int HmiTxHmiContentOnScreen(uint8_t value) {
-  Log("tx.ContentOnScreen." + std::to_string(value));
-  return 1;
-}
-int HmiTxVehicleIntroComplete(void) {
-  Log("tx.IntroComplete");
-  return 1;
-}
-int HmiTxSetLastActiveScreen(uint8_t value) {
-  Log("tx.LastActiveScreen." + std::to_string(value));
-  return 1;
-}
 uint8_t HmiLngSetLanguage(uint8_t language) {
   Log("lng." + std::to_string(language));
   return language <= 2;
