@@ -17,13 +17,13 @@ struct timespec {
   int64_t tv_nsec;
 };
 struct itimerspec {
-  timespec it_value;     // first expiry, relative unless TIMER_ABSTIME
+  timespec it_value;     // first expiry, relative unless K_TIMER_ABSTIME
   timespec it_interval;  // period; zero for a one-shot timer
 };
 
-constexpr int CLOCK_REALTIME = 0;
-constexpr int CLOCK_MONOTONIC = 2;
-constexpr int TIMER_ABSTIME = 1;
+constexpr int K_CLOCK_REALTIME = 0;
+constexpr int K_CLOCK_MONOTONIC = 2;
+constexpr int K_TIMER_ABSTIME = 1;
 
 int clock_gettime(int clock_id, timespec* ts);  // board time; 0 on success
 unsigned delay(unsigned ms);                   // sleeps; returns 0
@@ -43,10 +43,10 @@ struct Syspage {
 extern const Syspage* const _syspage_ptr;
 
 // ---- Threads and scheduling ---------------------------------------------
-constexpr int SCHED_FIFO = 1;
-constexpr int SCHED_RR = 2;
-constexpr int SCHED_OTHER = 3;
-constexpr int SCHED_NOCHANGE = 0;
+constexpr int K_SCHED_FIFO = 1;
+constexpr int K_SCHED_RR = 2;
+constexpr int K_SCHED_OTHER = 3;
+constexpr int K_SCHED_NOCHANGE = 0;
 
 struct sched_param {
   int sched_priority;
@@ -54,7 +54,7 @@ struct sched_param {
 
 struct ThreadAttr {
   int priority;       // <= 0: inherit the creator's priority
-  int policy;         // SCHED_*; SCHED_NOCHANGE inherits
+  int policy;         // SCHED_*; K_SCHED_NOCHANGE inherits
   const char* name;   // shown in board traces; may be null
 };
 
@@ -68,9 +68,9 @@ int getprio(int pid);  // the calling thread's priority when pid is 0
 int gettid();          // the calling thread's id
 
 // ---- Events, interrupts -------------------------------------------------
-constexpr int SIGEV_NONE = 0;
-constexpr int SIGEV_INTR = 1;   // wakes the thread that attached the interrupt
-constexpr int SIGEV_PULSE = 2;  // delivers a pulse on a connection
+constexpr int K_SIGEV_NONE = 0;
+constexpr int K_SIGEV_INTR = 1;   // wakes the thread that attached the interrupt
+constexpr int K_SIGEV_PULSE = 2;  // delivers a pulse on a connection
 
 struct sigevent {
   int sigev_notify;
@@ -79,9 +79,9 @@ struct sigevent {
   int sigev_code;
   int sigev_value;
 };
-inline void SIGEV_INTR_INIT(sigevent* e) { *e = sigevent{SIGEV_INTR, 0, 0, 0, 0}; }
+inline void SIGEV_INTR_INIT(sigevent* e) { *e = sigevent{K_SIGEV_INTR, 0, 0, 0, 0}; }
 inline void SIGEV_PULSE_INIT(sigevent* e, int coid, int prio, int code, int value) {
-  *e = sigevent{SIGEV_PULSE, coid, prio, code, value};
+  *e = sigevent{K_SIGEV_PULSE, coid, prio, code, value};
 }
 
 constexpr unsigned _NTO_INTR_FLAGS_TRK_MSK = 8;
@@ -90,14 +90,16 @@ using InterruptHandler = const sigevent* (*)(void* area, int id);
 
 // Attaches handler to interrupt intr; the handler runs in interrupt context with
 // interrupts masked and may return an event to deliver (or null). Returns an
-// attach id (>= 0) or -1. The interrupt is masked again after each delivery of
-// an event to a waiting thread until that thread calls InterruptUnmask.
+// attach id (>= 0) or -1.
 int InterruptAttach(int intr, InterruptHandler handler, const void* area, int size, unsigned flags);
-// Attaches an event: on each interrupt, the line is masked and the event delivered.
+// Attaches an event: on each interrupt the line is masked (one more level) and
+// the event delivered; the thread unmasks it with InterruptUnmask.
 int InterruptAttachEvent(int intr, const sigevent* event, unsigned flags);
 int InterruptDetach(int id);
-// Blocks the calling thread until an attached interrupt delivers SIGEV_INTR to it.
+// Blocks the calling thread until an attached interrupt delivers K_SIGEV_INTR to it.
 int InterruptWait(int flags, const uint64_t* timeout);
+// Per-line mask levels: an interrupt raised on a masked line waits until the
+// line's level is back to 0. Unmask never goes below 0.
 int InterruptMask(int intr, int id);
 int InterruptUnmask(int intr, int id);
 // The processor-wide mask. Calls nest: interrupts come back when every Disable
@@ -142,16 +144,16 @@ void out16(uintptr_t port, uint16_t value);
 void out32(uintptr_t port, uint32_t value);
 
 // Physically contiguous, uncached memory for the display and the drawing engine.
-constexpr int PROT_READ = 1;
-constexpr int PROT_WRITE = 2;
-constexpr int PROT_NOCACHE = 0x800;
-constexpr int MAP_SHARED = 1;
-constexpr int MAP_PHYS = 0x10000;
-constexpr int MAP_ANON = 0x80000;
-constexpr int NOFD = -1;
-inline void* const MAP_FAILED = reinterpret_cast<void*>(~uintptr_t{0});
+constexpr int K_PROT_READ = 1;
+constexpr int K_PROT_WRITE = 2;
+constexpr int K_PROT_NOCACHE = 0x800;
+constexpr int K_MAP_SHARED = 1;
+constexpr int K_MAP_PHYS = 0x10000;
+constexpr int K_MAP_ANON = 0x80000;
+constexpr int K_NOFD = -1;
+inline void* const K_MAP_FAILED = reinterpret_cast<void*>(~uintptr_t{0});
 
-// MAP_PHYS | MAP_ANON: a new contiguous block of len bytes (zeroed).
+// K_MAP_PHYS | K_MAP_ANON: a new contiguous block of len bytes (zeroed).
 void* mmap(void* addr, size_t len, int prot, int flags, int fd, int64_t offset);
 int munmap(void* addr, size_t len);
 // The physical address of addr (which lies in a contiguous block); 0 on success.

@@ -1,0 +1,524 @@
+// The board's scheduler, clocks, timed events and interrupt controller.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "board/sim_internal.h"
+
+namespace board::detail {
+
+namespace {
+thread_local Thread* tls_self = nullptr;
+thread_local bool tls_isr = false;  // running an interrupt handler
+// Serialises device models: register accesses, timed events and handlers.
+std::recursive_mutex g_bus;
+}  // namespace
+
+std::recursive_mutex& bus() { return g_bus; }
+bool in_isr_context() { return tls_isr; }
+
+Core& core() {
+  static Core c;
+  return c;
+}
+
+Thread* self_locked(Core&) { return tls_self; }
+
+uint64_t now_locked(Core& c) {
+  if (c.clock == Clock::Virtual) return c.now;
+  auto d = std::chrono::steady_clock::now() - c.real_origin;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+static Thread* pick_ready(Core& c) {
+  Thread* best = nullptr;
+  for (auto& t : c.threads) {
+    if (t->state != Thread::State::Ready) continue;
+    if (!best || t->priority > best->priority ||
+        (t->priority == best->priority && t->ready_seq < best->ready_seq))
+      best = t.get();
+  }
+  return best;
+}
+
+static int highest_ready_priority(Core& c) {
+  int p = -1;
+  for (auto& t : c.threads)
+    if (t->state == Thread::State::Ready) p = std::max(p, t->priority);
+  return p;
+}
+
+static bool halted_unwinding(Core& c) { return c.halted && std::uncaught_exceptions() > 0; }
+
+static void throw_if_halted(Core& c) {
+  if (c.halted && std::uncaught_exceptions() == 0) throw Halted{};
+}
+
+static void go_idle(Core& c) {
+  c.idle = true;
+  c.harness_cv.notify_all();
+}
+
+// Virtual clock: hands the processor to the best ready thread, firing timed
+// events and interrupts while none is ready. Called by whoever gives up the
+// processor (a thread that blocks, is preempted or ends; or the harness).
+static void dispatch(Core& c, std::unique_lock<std::mutex>& lk) {
+  c.running = nullptr;
+  for (;;) {
+    if (c.halted) return;
+    if (Thread* t = pick_ready(c)) {
+      t->state = Thread::State::Running;
+      t->on_cpu = true;
+      c.running = t;
+      t->cv.notify_one();
+      return;
+    }
+    if (c.any_pending) {
+      deliver_interrupts(c, lk);
+      continue;
+    }
+    if (c.stop_pred) {
+      auto pred = c.stop_pred;
+      lk.unlock();
+      bool stop = pred();
+      lk.lock();
+      if (stop) {
+        c.stop_pred = nullptr;
+        go_idle(c);
+        return;
+      }
+    }
+    if (c.events.empty() || c.events.begin()->first.first > c.target) {
+      if (c.now < c.target) c.now = c.target;
+      go_idle(c);
+      return;
+    }
+    auto it = c.events.begin();
+    Core::Timed ev = std::move(it->second);
+    c.events.erase(it);
+    c.event_keys.erase(ev.id);
+    if (ev.when > c.now) c.now = ev.when;
+    lk.unlock();
+    {
+      std::lock_guard<std::recursive_mutex> g(g_bus);
+      ev.fn();
+    }
+    lk.lock();
+  }
+}
+
+void make_ready(Core& c, Thread* t) {
+  t->state = Thread::State::Ready;
+  t->ready_seq = ++c.ready_counter;
+  if (c.clock == Clock::Real) t->cv.notify_one();
+}
+
+void wake(Core& c, Thread* t) {
+  if (t->state != Thread::State::Blocked) return;
+  t->woken = true;
+  make_ready(c, t);
+}
+
+void check_not_masked_on_block(Core& c, Thread* self) {
+  if (self && self->mask_depth > 0) {
+    trace("thread %s blocks with interrupts masked", self->name.c_str());
+    (void)c;
+  }
+}
+
+static uint64_t g_block_seq = 0;
+
+bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t deadline_ns) {
+  throw_if_halted(c);
+  if (halted_unwinding(c) || !self) return false;
+  check_not_masked_on_block(c, self);
+  self->woken = false;
+  self->state = Thread::State::Blocked;
+  uint64_t seq = self->block_seq = ++g_block_seq;
+  EventId tmo = 0;
+  if (deadline_ns) {
+    tmo = schedule_locked(c, deadline_ns, [&c, self, seq] {
+      std::lock_guard<std::mutex> g(c.m);
+      if (self->state == Thread::State::Blocked && self->block_seq == seq) {
+        self->woken = false;
+        make_ready(c, self);
+      }
+    });
+  }
+  if (c.clock == Clock::Virtual) {
+    self->on_cpu = false;
+    if (c.running == self) dispatch(c, lk);
+    self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
+  } else {
+    self->cv.wait(lk, [&] { return self->state != Thread::State::Blocked || c.halted; });
+    self->state = Thread::State::Running;
+  }
+  if (tmo) cancel_locked(c, tmo);
+  if (c.halted) {
+    throw_if_halted(c);
+    return false;
+  }
+  return self->woken;
+}
+
+void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self) {
+  if (c.clock != Clock::Virtual || !self || tls_isr || c.running != self) return;
+  if (self->mask_depth > 0) return;
+  if (highest_ready_priority(c) <= self->priority) return;
+  self->state = Thread::State::Ready;
+  self->ready_seq = 0 - (++c.ready_counter);  // back at the head of its priority
+  self->on_cpu = false;
+  dispatch(c, lk);
+  self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
+  throw_if_halted(c);
+}
+
+void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
+
+static bool line_deliverable(Core& c, int intr) {
+  auto m = c.line_mask.find(intr);
+  return m == c.line_mask.end() || m->second == 0;
+}
+
+static void recompute_pending(Core& c) {
+  c.any_pending = false;
+  for (auto& [intr, p] : c.line_pending)
+    if (p && line_deliverable(c, intr)) c.any_pending = true;
+}
+
+// Runs the handlers of every raised, unmasked line. Virtual clock: on the
+// calling context when it is not masked. Real clock: only the interrupt thread
+// calls it, holding the processor mask.
+void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
+  if (!c.any_pending || tls_isr) return;
+  if (c.clock == Clock::Virtual) {
+    Thread* self = tls_self;
+    if (self && self->mask_depth > 0) return;
+  }
+  tls_isr = true;
+  c.in_isr = true;
+  while (c.any_pending && !c.halted) {
+    int line = -1;
+    for (auto& [intr, p] : c.line_pending)
+      if (p && line_deliverable(c, intr)) {
+        line = intr;
+        break;
+      }
+    if (line < 0) break;
+    c.line_pending[line] = false;
+    std::vector<Attach> targets;
+    for (auto& a : c.attaches)
+      if (a.live && a.intr == line) targets.push_back(a);
+    for (auto& a : targets) {
+      if (a.handler) {
+        lk.unlock();
+        const kern::sigevent* ev;
+        {
+          std::lock_guard<std::recursive_mutex> g(g_bus);
+          ev = a.handler(const_cast<void*>(a.area), a.id);
+        }
+        kern::sigevent copy{};
+        if (ev) copy = *ev;
+        lk.lock();
+        if (ev) deliver_sigevent(c, copy, a.owner);
+      } else {
+        c.line_mask[line] += 1;
+        deliver_sigevent(c, a.event, a.owner);
+      }
+    }
+    recompute_pending(c);
+  }
+  c.in_isr = false;
+  tls_isr = false;
+}
+
+Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::function<void()> fn) {
+  auto owned = std::make_unique<Thread>();
+  Thread* t = owned.get();
+  t->tid = c.next_tid++;
+  t->name = name;
+  t->base_priority = t->priority = priority;
+  t->policy = policy;
+  c.threads.push_back(std::move(owned));
+  make_ready(c, t);
+  t->host = std::thread([&c, t, fn = std::move(fn)] {
+    tls_self = t;
+    {
+      std::unique_lock<std::mutex> lk(c.m);
+      if (c.clock == Clock::Virtual) {
+        t->cv.wait(lk, [&] { return t->on_cpu || c.halted; });
+      }
+      if (c.halted) {
+        t->state = Thread::State::Done;
+        return;
+      }
+      t->state = Thread::State::Running;
+    }
+    try {
+      fn();
+    } catch (const Halted&) {
+    }
+    std::unique_lock<std::mutex> lk(c.m);
+    t->state = Thread::State::Done;
+    t->on_cpu = false;
+    if (c.clock == Clock::Virtual && c.running == t) dispatch(c, lk);
+  });
+  return t;
+}
+
+void set_priority(Core& c, Thread* t, int priority) {
+  t->base_priority = priority;
+  t->priority = priority;
+  (void)c;
+}
+
+EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn) {
+  EventId id = c.next_event_id++;
+  auto key = std::make_pair(when, ++c.event_seq);
+  c.events.emplace(key, Core::Timed{when, key.second, id, std::move(fn)});
+  c.event_keys[id] = key;
+  if (c.clock == Clock::Real) c.clock_cv.notify_all();
+  return id;
+}
+
+void cancel_locked(Core& c, EventId id) {
+  auto k = c.event_keys.find(id);
+  if (k == c.event_keys.end()) return;
+  c.events.erase(k->second);
+  c.event_keys.erase(k);
+}
+
+void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until) {
+  while (!c.events.empty() && c.events.begin()->first.first <= until && !c.halted) {
+    auto it = c.events.begin();
+    Core::Timed ev = std::move(it->second);
+    c.events.erase(it);
+    c.event_keys.erase(ev.id);
+    if (ev.when > c.now) c.now = ev.when;
+    lk.unlock();
+    {
+      std::lock_guard<std::recursive_mutex> g(g_bus);
+      ev.fn();
+    }
+    lk.lock();
+  }
+  if (c.now < until) c.now = until;
+}
+
+static void clock_thread_main(Core& c) {
+  std::unique_lock<std::mutex> lk(c.m);
+  while (!c.halted) {
+    if (c.events.empty()) {
+      c.clock_cv.wait(lk);
+      continue;
+    }
+    uint64_t when = c.events.begin()->first.first;
+    uint64_t now = now_locked(c);
+    if (when > now) {
+      c.clock_cv.wait_for(lk, std::chrono::nanoseconds(when - now));
+      continue;
+    }
+    auto it = c.events.begin();
+    Core::Timed ev = std::move(it->second);
+    c.events.erase(it);
+    c.event_keys.erase(ev.id);
+    lk.unlock();
+    {
+      std::lock_guard<std::recursive_mutex> g(g_bus);
+      ev.fn();
+    }
+    lk.lock();
+  }
+}
+
+static void irq_thread_main(Core& c) {
+  std::unique_lock<std::mutex> lk(c.m);
+  while (!c.halted) {
+    c.irq_cv.wait(lk, [&] { return c.halted || (c.any_pending && c.mask_owner == nullptr); });
+    if (c.halted) break;
+    c.in_isr = true;
+    deliver_interrupts(c, lk);
+    c.in_isr = false;
+    c.irq_cv.notify_all();
+  }
+}
+
+}  // namespace board::detail
+
+namespace board {
+
+using namespace detail;
+
+void start(Clock clock) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  if (c.started) return;
+  c.started = true;
+  c.clock = clock;
+  c.real_origin = std::chrono::steady_clock::now();
+  if (clock == Clock::Real) {
+    c.clock_thread = std::thread([&c] { clock_thread_main(c); });
+    c.irq_thread = std::thread([&c] { irq_thread_main(c); });
+  }
+}
+
+Clock clock_kind() { return core().clock; }
+bool started() { return core().started; }
+
+void run_program(int (*entry)()) {
+  Core& c = core();
+  std::unique_lock<std::mutex> lk(c.m);
+  spawn(c, "main", kMainPriority, kern::K_SCHED_RR, [entry, &c] {
+    int r = entry();
+    std::lock_guard<std::mutex> g(c.m);
+    c.program_result = r;
+    c.program_done = true;
+  });
+}
+
+bool program_returned(int* result) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  if (c.program_done && result) *result = c.program_result;
+  return c.program_done;
+}
+
+static bool run_virtual(Core& c, uint64_t ns, std::function<bool()> pred) {
+  std::unique_lock<std::mutex> lk(c.m);
+  if (c.halted) return false;
+  c.target = c.now + ns;
+  c.stop_pred = std::move(pred);
+  c.idle = false;
+  if (c.running == nullptr) dispatch(c, lk);
+  c.harness_cv.wait(lk, [&] { return c.idle || c.halted; });
+  bool stopped_by_pred = c.stop_pred == nullptr;
+  c.stop_pred = nullptr;
+  return stopped_by_pred;
+}
+
+void run_for(uint64_t ns) {
+  Core& c = core();
+  if (c.clock == Clock::Virtual) {
+    run_virtual(c, ns, nullptr);
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+  }
+}
+
+bool run_until(const std::function<bool()>& pred, uint64_t ns) {
+  Core& c = core();
+  if (c.clock == Clock::Virtual) {
+    if (pred()) return true;
+    run_virtual(c, ns, pred);
+    return pred();
+  }
+  auto end = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ns);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return pred();
+}
+
+void halt() {
+  Core& c = core();
+  {
+    std::lock_guard<std::mutex> g(c.m);
+    if (c.halted) return;
+    c.halted = true;
+    for (auto& t : c.threads) t->cv.notify_all();
+    c.harness_cv.notify_all();
+    c.clock_cv.notify_all();
+    c.irq_cv.notify_all();
+  }
+  std::vector<std::thread*> hosts;
+  {
+    std::lock_guard<std::mutex> g(c.m);
+    for (auto& t : c.threads) hosts.push_back(&t->host);
+  }
+  for (auto* h : hosts)
+    if (h->joinable()) h->join();
+  if (c.clock_thread.joinable()) c.clock_thread.join();
+  if (c.irq_thread.joinable()) c.irq_thread.join();
+}
+
+uint64_t now_ns() {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  return now_locked(c);
+}
+
+EventId schedule_at(uint64_t when_ns, std::function<void()> fn) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  return schedule_locked(c, when_ns, std::move(fn));
+}
+
+EventId schedule_in(uint64_t delay_ns, std::function<void()> fn) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  return schedule_locked(c, now_locked(c) + delay_ns, std::move(fn));
+}
+
+void cancel(EventId id) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  cancel_locked(c, id);
+}
+
+void raise_interrupt(int irq) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  c.line_pending[irq] = true;
+  recompute_pending(c);
+  if (c.clock == Clock::Real) c.irq_cv.notify_all();
+  // Virtual clock: delivered at the next safe point of the running context
+  // (end of its board call, its last InterruptEnable, or the idle loop).
+}
+
+std::vector<ThreadInfo> threads() {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  std::vector<ThreadInfo> out;
+  for (auto& t : c.threads)
+    out.push_back({t->tid, t->name, t->base_priority, t->policy, t->io_privilege});
+  return out;
+}
+
+size_t task_count() {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  return c.tasks_created;
+}
+
+int current_tid() {
+  Thread* t = tls_self;
+  return t ? t->tid : 0;
+}
+
+void fail_mutex_creates(int n) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  c.fail_mutex_creates = n;
+}
+
+void fail_task_creates(int n) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  c.fail_task_creates = n;
+}
+
+void trace(const char* fmt, ...) {
+  static const bool on = std::getenv("BOARD_TRACE") != nullptr;
+  if (!on) return;
+  std::va_list ap;
+  va_start(ap, fmt);
+  std::fputs("[board] ", stderr);
+  std::vfprintf(stderr, fmt, ap);
+  std::fputc('\n', stderr);
+  va_end(ap);
+}
+
+}  // namespace board

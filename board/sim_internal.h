@@ -1,0 +1,136 @@
+// The board's scheduler core, shared by the kernel calls and the OS library.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/kern.h"
+#include "board/sim.h"
+
+namespace board::detail {
+
+// Thrown out of a blocked board call when the board halts; caught where the
+// thread started. Not an std::exception, so program code cannot swallow it.
+struct Halted {};
+
+struct Thread {
+  int tid = 0;
+  std::string name;
+  int base_priority = kMainPriority;
+  int priority = kMainPriority;  // effective, raised while it owns a contended mutex
+  int policy = kern::K_SCHED_FIFO;
+  bool io_privilege = false;
+  std::thread host;
+  std::condition_variable cv;
+
+  enum class State { Ready, Running, Blocked, Done } state = State::Ready;
+  bool on_cpu = false;  // virtual clock: this thread holds the processor
+  bool woken = false;   // the condition it blocked on was met
+  int mask_depth = 0;   // processor-wide interrupt mask held by this thread
+  int intr_events = 0;  // K_SIGEV_INTR deliveries not yet taken by InterruptWait
+  uint64_t ready_seq = 0;
+  uint64_t block_seq = 0;
+};
+
+// A line of the interrupt controller.
+struct Attach {
+  int id;
+  int intr;
+  Thread* owner;
+  kern::InterruptHandler handler;  // null for an attached event
+  const void* area;
+  kern::sigevent event;
+  bool live;
+};
+
+struct Core {
+  std::mutex m;
+  Clock clock = Clock::Virtual;
+  bool started = false;
+  bool halted = false;
+  uint64_t now = 0;  // virtual clock, ns
+  std::chrono::steady_clock::time_point real_origin;
+
+  // Threads.
+  std::vector<std::unique_ptr<Thread>> threads;
+  int next_tid = 1;
+  Thread* running = nullptr;  // virtual clock only
+  uint64_t ready_counter = 0;
+
+  // Harness (virtual clock).
+  bool idle = true;
+  uint64_t target = 0;
+  std::function<bool()> stop_pred;
+  std::condition_variable harness_cv;
+
+  // Timed events.
+  struct Timed {
+    uint64_t when;
+    uint64_t seq;
+    EventId id;
+    std::function<void()> fn;
+  };
+  std::multimap<std::pair<uint64_t, uint64_t>, Timed> events;  // (when, seq)
+  std::map<EventId, std::pair<uint64_t, uint64_t>> event_keys;
+  uint64_t event_seq = 0;
+  EventId next_event_id = 1;
+  std::condition_variable clock_cv;  // real clock: wakes the clock thread
+  std::thread clock_thread;
+
+  // Interrupts.
+  std::vector<Attach> attaches;
+  std::map<int, int> line_mask;     // intr -> mask level
+  std::map<int, bool> line_pending; // raised, not yet delivered
+  bool any_pending = false;
+  bool in_isr = false;
+  Thread* mask_owner = nullptr;     // real clock: who holds the processor mask
+  std::condition_variable irq_cv;   // real clock: mask released / interrupt raised
+  std::thread irq_thread;
+  bool clock_irq_armed = false;
+
+  // Fault injection.
+  int fail_mutex_creates = 0;
+  int fail_task_creates = 0;
+  size_t tasks_created = 0;
+
+  int program_result = 0;
+  bool program_done = false;
+};
+
+Core& core();
+Thread* self_locked(Core& c);  // the calling thread's record, or null (harness, device context)
+
+uint64_t now_locked(Core& c);
+// Makes t ready; in virtual time the caller's reschedule() may then preempt.
+void make_ready(Core& c, Thread* t);
+// Blocks the calling thread until wake(t) or the deadline (0 = none). Returns
+// true when woken, false on the deadline. Throws Halted when the board halts.
+bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t deadline_ns);
+void wake(Core& c, Thread* t);
+// Virtual time: lets a higher-priority ready thread take the processor.
+void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self);
+// Safe point for interrupt delivery on the calling context.
+void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk);
+Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::function<void()> fn);
+void set_priority(Core& c, Thread* t, int priority);
+
+EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn);
+void cancel_locked(Core& c, EventId id);
+// Virtual clock: fires every event due up to `until` on the calling context.
+void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until);
+
+// Registers for the kernel calls.
+void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
+void check_not_masked_on_block(Core& c, Thread* self);
+std::recursive_mutex& bus();
+bool in_isr_context();
+
+}  // namespace board::detail
