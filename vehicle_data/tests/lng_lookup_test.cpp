@@ -79,31 +79,36 @@ TEST(LngLookup, NullBufferWithValidIdSucceeds) {
 }
 
 // The logic task switches the language while the graphics task looks texts
-// up; every lookup must give the text of one of the three languages.
+// up; every lookup must give the text of one of the three languages. Both
+// loops start together and run unordered, so a race on the language shows
+// under the thread sanitizer.
 TEST(LngLookup, LanguageChangesWhileAnotherThreadLooksUp) {
   const char* const choices[] = {tLngTextEnglish[36], tLngTextSpanish[36], tLngTextFrench[36]};
-  std::atomic<bool> stop{false};
+  constexpr int kRounds = 20000;
+  std::atomic<int> ready{0};
+  auto start_together = [&ready] {
+    ready.fetch_add(1);
+    while (ready.load() < 2) {
+    }
+  };
   std::thread writer([&] {
-    for (int i = 0; i < 20000; ++i) {
+    start_together();
+    for (int i = 0; i < kRounds; ++i) {
       HmiLngSetLanguage(static_cast<uint8_t>(i % 3));
     }
-    stop.store(true);
   });
-  char buf[HMI_LNG_MAX_TEXT_BYTES];
+  start_together();
   unsigned bad = 0;
-  unsigned lookups = 0;
-  while (!stop.load() || lookups == 0) {
-    if (HmiLngGetText(36, buf) != 1) {
-      ++bad;
-    } else if (std::strcmp(buf, choices[0]) != 0 && std::strcmp(buf, choices[1]) != 0 &&
-               std::strcmp(buf, choices[2]) != 0) {
-      ++bad;
-    }
-    const uint8_t l = HmiLngGetLanguage();
-    if (l >= HMI_LNG_LANGUAGE_COUNT) {
+  for (int i = 0; i < kRounds; ++i) {
+    char buf[HMI_LNG_MAX_TEXT_BYTES];
+    if (HmiLngGetText(36, buf) != 1 ||
+        (std::strcmp(buf, choices[0]) != 0 && std::strcmp(buf, choices[1]) != 0 &&
+         std::strcmp(buf, choices[2]) != 0)) {
       ++bad;
     }
-    ++lookups;
+    if (HmiLngGetLanguage() >= HMI_LNG_LANGUAGE_COUNT) {
+      ++bad;
+    }
   }
   writer.join();
   EXPECT_EQ(bad, 0u);
