@@ -9,8 +9,6 @@ add_library(hmi_runtime_media STATIC
   ${CMAKE_CURRENT_LIST_DIR}/nuvra_imagefile.cpp)
 target_link_libraries(hmi_runtime_media PUBLIC PNG::PNG)
 
-add_subdirectory(${CMAKE_SOURCE_DIR}/tools/media ${CMAKE_BINARY_DIR}/tools/media)
-
 set(DRAW_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests)
 hmi_add_test(runtime_image_file_test SOURCES ${DRAW_TESTS}/image_file_test.cpp ${DRAW_TESTS}/png_fixture.cpp
   LIBS hmi_runtime_media)
