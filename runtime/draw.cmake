@@ -26,3 +26,11 @@ hmi_add_fuzzer(fuzz_png_loader SOURCES ${DRAW_TESTS}/fuzz_png.cpp LIBS hmi_runti
   CORPUS ${DRAW_TESTS}/corpus/png)
 hmi_add_fuzzer(fuzz_glyph_decoder SOURCES ${DRAW_TESTS}/fuzz_glyph.cpp LIBS hmi_runtime_media
   CORPUS ${DRAW_TESTS}/corpus/glyph)
+
+# The drawing side proper: it replaces the core's placeholder display and
+# needs the graphics library.
+target_sources(hmi_runtime PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_font.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_textio.cpp)
+target_link_libraries(hmi_runtime PUBLIC hmi_runtime_media hmi_egl)
