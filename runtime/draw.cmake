@@ -9,8 +9,6 @@ add_library(hmi_runtime_media STATIC
   ${CMAKE_CURRENT_LIST_DIR}/nuvra_imagefile.cpp)
 target_link_libraries(hmi_runtime_media PUBLIC PNG::PNG)
 
-add_subdirectory(${CMAKE_SOURCE_DIR}/tools/media ${CMAKE_BINARY_DIR}/tools/media)
-
 set(DRAW_TESTS ${CMAKE_CURRENT_LIST_DIR}/tests)
 hmi_add_test(runtime_image_file_test SOURCES ${DRAW_TESTS}/image_file_test.cpp ${DRAW_TESTS}/png_fixture.cpp
   LIBS hmi_runtime_media)
@@ -28,3 +26,11 @@ hmi_add_fuzzer(fuzz_png_loader SOURCES ${DRAW_TESTS}/fuzz_png.cpp LIBS hmi_runti
   CORPUS ${DRAW_TESTS}/corpus/png)
 hmi_add_fuzzer(fuzz_glyph_decoder SOURCES ${DRAW_TESTS}/fuzz_glyph.cpp LIBS hmi_runtime_media
   CORPUS ${DRAW_TESTS}/corpus/glyph)
+
+# The drawing side proper: it replaces the core's placeholder display and
+# needs the graphics library.
+target_sources(hmi_runtime PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_font.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nuvra_textio.cpp)
+target_link_libraries(hmi_runtime PUBLIC hmi_runtime_media hmi_egl)

@@ -108,29 +108,20 @@ int nuvraDdbDecode(const NuvraDdbHeader* h, const uint8_t* data, size_t length, 
 
 long nuvraReadRest(int fd, uint8_t** data, size_t max) {
   *data = nullptr;
-  size_t cap = 4096, n = 0;
-  uint8_t* buf = static_cast<uint8_t*>(std::malloc(cap));
+  uint8_t* buf = static_cast<uint8_t*>(std::malloc(max > 0 ? max : 1));
   if (buf == nullptr) return -1;
-  for (;;) {
-    if (n == cap) {
-      if (cap > max) break;
-      size_t next = cap * 2;
-      uint8_t* grown = static_cast<uint8_t*>(std::realloc(buf, next));
-      if (grown == nullptr) break;
-      buf = grown;
-      cap = next;
+  size_t n = 0;
+  while (n < max) {
+    const ssize_t r = ::read(fd, buf + n, max - n);
+    if (r < 0) {
+      std::free(buf);
+      return -1;
     }
-    const ssize_t r = ::read(fd, buf + n, cap - n);
-    if (r < 0) break;
-    if (r == 0) {
-      *data = buf;
-      return static_cast<long>(n);
-    }
+    if (r == 0) break;
     n += static_cast<size_t>(r);
-    if (n > max) break;
   }
-  std::free(buf);
-  return -1;
+  *data = buf;
+  return static_cast<long>(n);
 }
 
 int nuvraPngSignature(const uint8_t bytes[8]) { return png_sig_cmp(bytes, 0, 8) == 0 ? 1 : 0; }

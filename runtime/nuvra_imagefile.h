@@ -23,6 +23,10 @@ struct NuvraDdbHeader {
   uint16_t width, height, depth, compression;
 };
 
+// Coded pixel data are never longer than twice the picture (a copy of one
+// 16-bit word under a 16-bit control); more is not read.
+constexpr uint32_t NUVRA_DDB_MAX_CODED_FACTOR = 2;
+
 // Largest picture a file may describe (width x height x bytes a pixel).
 constexpr uint32_t NUVRA_DDB_MAX_BYTES = 4u << 20;
 
@@ -61,6 +65,6 @@ int nuvraPngRead(int fd, NuvraPngPixels* out);
 // 1 when the 8 bytes are the PNG signature.
 int nuvraPngSignature(const uint8_t bytes[8]);
 
-// Reads up to max bytes from fd into a malloc'd buffer; -1 when the file holds
-// more than max bytes or a read fails.
+// Reads at most max bytes from fd into a malloc'd buffer (the caller frees
+// it); returns the count, or -1 when a read fails.
 long nuvraReadRest(int fd, uint8_t** data, size_t max);

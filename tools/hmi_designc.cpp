@@ -19,6 +19,7 @@
 #include "runtime/nuvra_extent.h"
 #include "runtime/nuvra_fixed.h"
 #include "tools/host_tables.h"
+#include "tools/media/font_raster.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ struct CustSRec {
 struct FontRec {
   std::string xlfd;
   int32_t width, height;
+  std::string ttf;  // rasterised at build time
+  int32_t pixels;
 };
 
 struct Design {
@@ -217,12 +220,15 @@ class Compiler {
       if (w["background"]) d_.background = static_cast<int32_t>(integer(c, w["background"], "background"));
     }
     for (const auto& f : root["fonts"]) {
-      checkKeys(c, f, {"name", "xlfd", "width", "height"});
+      checkKeys(c, f, {"name", "xlfd", "width", "height", "ttf", "pixels"});
       std::string name = str(c, f["name"], "font name");
       if (d_.fontNames.count(name)) fail(c.where, f, "font '" + name + "' defined twice");
       d_.fontNames[name] = static_cast<int32_t>(d_.fonts.size());
-      d_.fonts.push_back(FontRec{str(c, f["xlfd"], "xlfd"), int32In(c, f["width"], "width", 1, 255),
-                                 int32In(c, f["height"], "height", 1, 255)});
+      FontRec rec{str(c, f["xlfd"], "xlfd"), int32In(c, f["width"], "width", 1, 255),
+                  int32In(c, f["height"], "height", 1, 255), font_default_ttf(), 0};
+      if (f["ttf"]) rec.ttf = str(c, f["ttf"], "ttf");
+      rec.pixels = f["pixels"] ? int32In(c, f["pixels"], "pixels", 4, 200) : rec.height;
+      d_.fonts.push_back(rec);
     }
     for (const auto& b : root["brushes"]) {
       checkKeys(c, b, {"name", "width"});
@@ -987,14 +993,19 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
     return "{" + std::to_string(c.code) + ", " + std::to_string(c.flags) + ", hmi_custS_text_" + std::to_string(i) +
            ", -1, 0}";
   });
-  e.table("HmiFont", "hmi_fonts", false, d.fonts, [](const FontRec& f, size_t) { return "{" + quoted(f.xlfd) + ", nullptr}"; });
-  e.table("HmiFontHeader", "hmi_fontHeaders", true, d.fonts, [](const FontRec& f, size_t i) {
-    return "{0, 0, " + std::to_string(f.width) + ", " + std::to_string(f.height) + ", " + std::to_string(i) + "}";
-  });
-  // Glyphs come with the font work; the tables exist already.
+  // Fonts are rasterised here, with every character the design's texts use.
+  {
+    std::vector<std::string> texts;
+    for (const auto& l : d.labels) texts.push_back(l.text);
+    for (const auto& cs : d.custS) texts.push_back(cs.text);
+    std::vector<FontSpec> specs;
+    for (const FontRec& f : d.fonts) specs.push_back(FontSpec{f.xlfd, f.ttf, f.pixels});
+    std::string error;
+    std::string fontTables;
+    if (!font_tables_for(specs, texts, fontTables, error)) throw CompileError(error);
+    out << fontTables;
+  }
   std::vector<int> none;
-  e.table("HmiFontChar", "hmi_fontChars", false, none, [](int, size_t) { return std::string(); });
-  e.table("uint8_t", "hmi_fontBits", true, none, [](int, size_t) { return std::string(); });
   e.table("uint8_t", "hmi_pixelbits", true, none, [](int, size_t) { return std::string(); });
   e.table("HmiRaster", "hmi_rasters", false, d.rasterFiles, [](const std::string&, size_t) {
     return std::string("{{-1, -1, -1}, -1, -1, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, nullptr, nullptr, 0}");
@@ -1062,7 +1073,12 @@ int run(int argc, char** argv) {
     return 1;
   }
   std::ostringstream text;
-  emit(d, text, shown);
+  try {
+    emit(d, text, shown);
+  } catch (const CompileError& e) {
+    std::fprintf(stderr, "hmi_designc: %s\n", e.what());
+    return 1;
+  }
   std::ofstream out(output, std::ios::binary);
   out << text.str();
   out.close();

@@ -38,3 +38,19 @@ std::set<uint8_t> font_chars_of(const std::vector<std::string>& texts);
 // C++ source of the design's font tables (hmi_fonts, hmi_fontHeaders,
 // hmi_fontChars, hmi_fontBits and their counts).
 std::string font_tables_source(const std::vector<FontRaster>& fonts, const std::vector<uint8_t>& bits);
+
+// A font of the design: its name, the TrueType file and the pixel size.
+struct FontSpec {
+  std::string name;
+  std::string ttf;
+  int pixels;
+};
+
+// DejaVu Sans from Debian's fonts-dejavu-core.
+std::string font_default_ttf();
+
+// The font tables of a design: every printable ISO 8859-1 character, so that
+// numbers and language texts sent at run time find their glyphs, plus any
+// other byte the design's own texts hold.
+bool font_tables_for(const std::vector<FontSpec>& specs, const std::vector<std::string>& texts, std::string& source,
+                     std::string& error);

@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     fonts.push_back(std::move(f));
   }
   std::ofstream out(argv[1], std::ios::binary);
-  out << font_tables_source(fonts, bits);
+  out << "#include \"runtime/hmi_tables.h\"\n" << font_tables_source(fonts, bits);
   return out ? 0 : 1;
 }
