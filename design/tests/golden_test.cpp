@@ -1,0 +1,210 @@
+// Golden pictures of the start-up, main menu and cluster frame screens, each
+// reached with the display requests the charts send for it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "board/sim.h"
+#include "design/tests/screen_rig.h"
+
+namespace {
+
+using screens::flush;
+using screens::text;
+using screens::value;
+
+// Opens the design, runs the steps and compares the picture after the last
+// flush with the golden of that name.
+void expect_screen(const std::string& golden, const std::function<void()>& steps) {
+  std::string result = "not run";
+  ASSERT_TRUE(screens::run([&] {
+    if (!screens::open_design()) return;
+    steps();
+    result = screens::compare_golden(flush(), golden);
+  }));
+  board::halt();
+  EXPECT_EQ(result, "") << golden;
+}
+
+// The intro's entry over the blank screen, then the frame splash stepped to
+// a frame, as the power region does every second tick.
+void splash_frames_to(int frame) {
+  screens::hide_all_decks();
+  value("splash_screen_layer", 0);
+  value("splash_screen_opacity", 100);
+  flush();
+  for (int f = 1; f <= frame; ++f) {
+    value("splash_screen_layer", f);
+    flush();
+  }
+}
+
+TEST(GoldenSplash, FrameSplashBringsTheBrandIn) {
+  expect_screen("splash_frame_06", [] { splash_frames_to(6); });
+}
+
+TEST(GoldenSplash, FrameSplashAtItsLastFrame) {
+  expect_screen("splash_frame_25", [] { splash_frames_to(25); });
+}
+
+TEST(GoldenSplash, FadeOutShowsTheMainMenuThrough) {
+  expect_screen("splash_fade_40", [] {
+    splash_frames_to(25);
+    screens::show_main_menu(0, 0);
+    screens::show_odometer(123456, false);
+    screens::show_cursor(0);
+    for (int o = 80; o >= 40; o -= 20) {
+      value("splash_screen_opacity", o);
+      flush();
+    }
+  });
+}
+
+TEST(GoldenSplash, ModelSplashLightRunsAcrossTheLogo) {
+  expect_screen("splash_model_spotlight", [] {
+    screens::hide_all_decks();
+    value("splash_screen_layer", 0);
+    value("splash_screen_opacity", 100);
+    value("splash_screen_layer", 91);
+    value("tarvo_spotlight_image_position", 0);
+    value("tarvo_spotlight_image_opacity", 0);
+    for (int o = 20; o <= 100; o += 20) value("tarvo_splash_logo_opacity", o);
+    for (int p = 0; p <= 50; p += 10) {
+      value("tarvo_spotlight_image_position", p);
+      value("tarvo_spotlight_image_opacity", 100);
+      flush();
+    }
+  });
+}
+
+// Main menu: the cursor on each of the six positions, in each language.
+struct MenuCase {
+  int language;
+  int position;
+};
+
+class GoldenMainMenu : public ::testing::TestWithParam<MenuCase> {};
+
+TEST_P(GoldenMainMenu, CursorOnEachApplication) {
+  static const char* const kLanguage[3] = {"en", "es", "fr"};
+  const MenuCase c = GetParam();
+  expect_screen(std::string("main_menu_") + kLanguage[c.language] + "_" + std::to_string(c.position), [c] {
+    screens::hide_all_decks();
+    screens::show_main_menu(uint8_t(c.language), 0);
+    screens::show_odometer(123456, false);
+    screens::show_cursor(c.position);
+  });
+}
+
+std::vector<MenuCase> all_menu_cases() {
+  std::vector<MenuCase> v;
+  for (int l = 0; l < 3; ++l)
+    for (int p = 0; p < 6; ++p) v.push_back({l, p});
+  return v;
+}
+
+std::string menu_case_name(const ::testing::TestParamInfo<MenuCase>& info) {
+  static const char* const kLanguage[3] = {"English", "Spanish", "French"};
+  return std::string(kLanguage[info.param.language]) + "_" + std::to_string(info.param.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, GoldenMainMenu, ::testing::ValuesIn(all_menu_cases()), menu_case_name);
+
+// The status bars over the blank applications field (main deck hidden).
+void status_bars() {
+  screens::hide_all_decks();
+  value("icons_gears_deck", 1);
+  value("tell_tales_deck", 1);
+}
+
+TEST(GoldenOdometer, MilesWithLeadingZerosDimmed) {
+  expect_screen("odometer_miles", [] {
+    status_bars();
+    screens::show_odometer(4213, false);  // 421.3 mi
+  });
+}
+
+TEST(GoldenOdometer, KilometresSixDigits) {
+  expect_screen("odometer_km", [] {
+    status_bars();
+    screens::show_odometer(9876543, true);  // 987654.3 km
+  });
+}
+
+TEST(GoldenOdometer, DrumsHalfWayThroughACarry) {
+  expect_screen("odometer_rolling", [] {
+    status_bars();
+    screens::show_odometer(1999, true);
+    // 199.9 -> 200.0: three drums roll; five of the ten steps taken.
+    for (int s = 1; s <= 5; ++s) {
+      value("odo_position_decimal", 90 + s);
+      value("odo_position_unit", 90 + s);
+      value("odo_position_ten", 90 + s);
+      value("odo_position_hundred", 10 + s);
+      flush();
+    }
+  });
+}
+
+TEST(GoldenGear, AutomaticRowWithThirdEngaged) {
+  expect_screen("gear_auto_3", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    value("gvx_setting_display", 1);
+    value("gvx_setting_auto_integer", 3);
+    for (const char* g : {"gvx_setting_gear_1_display", "gvx_setting_gear_2_display", "gvx_setting_gear_3_display",
+                          "gvx_setting_gear_4_display", "gvx_setting_gear_5_display", "gvx_setting_gear_6_display"})
+      value(g, 1);
+  });
+}
+
+TEST(GoldenGear, ManualFourth) {
+  expect_screen("gear_manual_4", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    text("gvx_setting_manual_text", "4");
+    value("gvx_setting_display", 2);
+    value("gvx_setting_manual_display", 1);
+  });
+}
+
+TEST(GoldenTelltales, FixedAndReconfigurableLit) {
+  expect_screen("telltales", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    value("tell_tale_1", 12);  // 4x4 high
+    value("tell_tale_2", 22);  // locker
+    value("tell_tale_3", 9);
+    value("tell_tale_4", 2);  // doors (RTT 1)
+    value("tell_tale_5", 1);  // oil pressure
+    value("tell_tale_6", 8);  // fuel
+  });
+}
+
+TEST(GoldenSpecial, LowVoltage) {
+  expect_screen("special_voltage", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    value("truck_apps_alpha_layer", 0);
+    value("ab_voltage_deck", 1);
+  });
+}
+
+TEST(GoldenSpecial, NoConfiguration) {
+  expect_screen("special_no_config", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    value("no_config_deck", 1);
+  });
+}
+
+TEST(GoldenSpecial, SelfTestLightsEveryLamp) {
+  expect_screen("special_self_test", [] {
+    status_bars();
+    screens::show_odometer(4213, false);
+    value("self_test_deck", 1);
+  });
+}
+
+}  // namespace
