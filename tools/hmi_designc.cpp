@@ -2,7 +2,8 @@
 // hmi_ tables as one C++ source. Transforms and boxes are baked with the
 // runtime's own fixed-point and box code. The output depends only on the input.
 //
-// usage: hmi_designc [--check-logic-names] -o out.cpp file.yaml...
+// usage: hmi_designc [--check-logic-names] [--check FILE --images DIR] -o out.cpp file.yaml...
+// --check runs the design check of tools/design_check.h with the check file.
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "runtime/nuvra_extent.h"
 #include "runtime/nuvra_fixed.h"
+#include "tools/design_check.h"
 #include "tools/host_tables.h"
 #include "tools/media/font_raster.h"
 
@@ -811,6 +813,40 @@ void bake(Design& d) {
   for (size_t i = 0; i < d.clips.size(); ++i) d.clips[i] = hmi_clips[i];
 }
 
+// The tables that routing reads, for the design check (emit writes its own).
+void loadRouting(const Design& d, std::vector<std::string>& strings) {
+  std::vector<HmiFuncFIndex> findexs;
+  hmi_funcIndex_count = 0;
+  for (const auto& n : d.names) {
+    hmi_funcIndex[hmi_funcIndex_count++] =
+        HmiFuncIndex{n.first.c_str(), static_cast<int32_t>(findexs.size()), static_cast<int32_t>(n.second.size())};
+    for (int32_t f : n.second) findexs.push_back(HmiFuncFIndex{0, f});
+  }
+  load(hmi_funcFIndexs, &hmi_funcFIndexs_count, findexs, "function entries");
+  load(hmi_funcs, &hmi_funcs_count, d.funcs, "functions");
+  load(hmi_states, &hmi_states_count, d.states, "states");
+  load(hmi_decks, &hmi_decks_count, d.decks, "cards");
+  load(hmi_custI, &hmi_custI_count, d.custI, "custom integers");
+  load(hmi_custF, &hmi_custF_count, d.custF, "custom values");
+  load(hmi_offtrans, &hmi_offtrans_count, d.offtrans, "offsets");
+  load(hmi_sequence, &hmi_sequence_count, d.sequence, "top-level objects");
+  hmi_window_width = d.width;
+  hmi_window_height = d.height;
+  int32_t i = 0;
+  for (const auto& n : d.names) {
+    auto it = d.initial.find(n.first);
+    hmi_curValue[i++] = it == d.initial.end() ? 0 : it->second;
+  }
+  strings.clear();
+  for (const auto& c : d.custS) strings.push_back(c.text);
+  for (const auto& im : d.images) strings.push_back(im.first);
+  hmi_custS_count = 0;
+  for (size_t k = 0; k < d.custS.size(); ++k) {
+    hmi_custS[hmi_custS_count++] = HmiCustS{d.custS[k].code, d.custS[k].flags, strings[k].data(), -1, 0};
+  }
+  for (size_t k = 0; k < d.images.size(); ++k) hmi_imageobjs[k].fileName = strings[d.custS.size() + k].data();
+}
+
 // ---------------------------------------------------------------- output
 
 std::string quoted(const std::string& s) {
@@ -1028,6 +1064,7 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
 int run(int argc, char** argv) {
   std::string output;
   bool logicNames = false;
+  std::string checkFile, imageDir = ".";
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -1035,6 +1072,10 @@ int run(int argc, char** argv) {
       output = argv[++i];
     } else if (a == "--check-logic-names") {
       logicNames = true;
+    } else if (a == "--check" && i + 1 < argc) {
+      checkFile = argv[++i];
+    } else if (a == "--images" && i + 1 < argc) {
+      imageDir = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "hmi_designc: unknown option %s\n", a.c_str());
       return 2;
@@ -1065,6 +1106,21 @@ int run(int argc, char** argv) {
     for (size_t i = 0; i < roots.size(); ++i) c.objects(roots[i], files[i]);
     checkNames(d, logicNames);
     bake(d);
+    if (!checkFile.empty()) {
+      std::vector<std::string> strings;
+      loadRouting(d, strings);
+      DesignCheckInput in;
+      in.checkFile = checkFile;
+      in.imageDir = imageDir;
+      for (const FontRec& f : d.fonts) in.fonts.push_back(DesignCheckFont{f.ttf, f.pixels});
+      if (logicNames) {
+        for (const char* n : kLogicNames) in.logicNames.emplace_back(n);
+      }
+      in.absentName = kAbsentLogicName;
+      const std::vector<std::string> problems = design_check(in);
+      for (const std::string& p : problems) std::fprintf(stderr, "hmi_designc: check: %s\n", p.c_str());
+      if (!problems.empty()) return 1;
+    }
   } catch (const CompileError& e) {
     std::fprintf(stderr, "hmi_designc: %s\n", e.what());
     return 1;

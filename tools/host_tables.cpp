@@ -67,4 +67,6 @@ int32_t hmi_window_height;
 int32_t hmi_window_background;
 
 // No pictures are loaded at build time: an image keeps its box until it is.
-int nuvraLoadImageSlot(int32_t) { return 0; }
+// The design check reads the pictures' sizes instead.
+int (*hostLoadImageSlot)(int32_t image) = nullptr;
+int nuvraLoadImageSlot(int32_t image) { return hostLoadImageSlot != nullptr ? hostLoadImageSlot(image) : 0; }

@@ -4,3 +4,6 @@
 #include "runtime/hmi_tables.h"
 
 constexpr int32_t HOST_CAP = 65536;
+
+// Stands in for loading a picture into its slot; none while baking.
+extern int (*hostLoadImageSlot)(int32_t image);

@@ -16,3 +16,42 @@ target_compile_definitions(hmi_screen_rig PRIVATE
 add_dependencies(hmi_screen_rig hmi_design_images)
 
 hmi_add_test(design_golden_test SOURCES ${HMI_DESIGN_TESTS}/golden_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+
+# The design check on a small design: each case file is one check; the
+# compiler must pass the good one and name the fault in the others.
+set(HMI_CHECK_CASES ${HMI_DESIGN_TESTS}/check_cases)
+function(hmi_design_check_case name pattern)
+  add_test(NAME design_check_${name}
+    COMMAND hmi_designc --check ${HMI_CHECK_CASES}/${name}.yaml --images ${HMI_IMAGE_DIR}
+            -o ${CMAKE_CURRENT_BINARY_DIR}/check_${name}.cpp ${HMI_CHECK_CASES}/design.yaml)
+  if(pattern STREQUAL "")
+    set_tests_properties(design_check_${name} PROPERTIES FAIL_REGULAR_EXPRESSION "check:")
+  else()
+    set_tests_properties(design_check_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}")
+  endif()
+endfunction()
+hmi_design_check_case(good "")
+hmi_design_check_case(same_look "lamp = 2 \\(after 1\\) changes no object's look")
+hmi_design_check_case(not_drawn "behind = [01] \\(after [01]\\) records no damage")
+hmi_design_check_case(too_wide "field_text \"WWWWWWWW\": [0-9]+ pixels wide in a box of 60")
+hmi_design_check_case(not_shown "hidden_text \"OK\": its text object is not shown on this screen")
+hmi_design_check_case(no_text_object "not_a_text \"OK\": the name reaches no text object")
+hmi_design_check_case(no_name "missing_text \"OK\": no such name")
+hmi_design_check_case(language "field_text \"text 1 in English\": [0-9]+ pixels wide in a box of 60")
+# The product design names every logic name; a design without functions for
+# them is refused name by name.
+file(STRINGS ${CMAKE_SOURCE_DIR}/design/animation_names.def hmi_def_lines REGEX "^HMI_ANIMATION")
+set(hmi_unbound "names:\n")
+foreach(l ${hmi_def_lines})
+  string(REGEX REPLACE "^HMI_ANIMATION\\([0-9]+, ([a-z0-9_]+)\\).*" "\\1" n "${l}")
+  if(NOT n STREQUAL "info_title_text")
+    string(APPEND hmi_unbound "  - ${n}\n")
+  endif()
+endforeach()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/unbound_names.yaml "${hmi_unbound}")
+add_test(NAME design_check_unbound_names
+  COMMAND hmi_designc --check-logic-names --check ${HMI_CHECK_CASES}/good.yaml --images ${HMI_IMAGE_DIR}
+          -o ${CMAKE_CURRENT_BINARY_DIR}/check_unbound.cpp ${HMI_CHECK_CASES}/design.yaml
+          ${CMAKE_CURRENT_BINARY_DIR}/unbound_names.yaml)
+set_tests_properties(design_check_unbound_names PROPERTIES
+  PASS_REGULAR_EXPRESSION "the logic's name splash_screen_layer drives nothing")
