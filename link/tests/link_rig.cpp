@@ -1,12 +1,15 @@
 #include "link/tests/link_rig.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 #include "board/kern.h"
 #include "platform/hmi_logic.h"
 
 namespace link_rig {
+
+void finish();
 
 namespace {
 constexpr int kCallIrq = 50;
@@ -66,6 +69,7 @@ board::vc::VehicleController& vc() { return *g_vc; }
 void start(const Options& o) {
   g_opts = o;
   board::start(o.clock);
+  std::atexit(finish);
   g_link = new board::serial::SerialLink();
   g_link->attach();
   board::vc::Timing t = o.timing;

@@ -377,9 +377,8 @@ void VehicleController::display_changed() {
     }
     return;
   }
-  if (link_.word_loaded()) {
-    schedule_exchange_locked();
-  } else if (!link_.transfer_line()) {
+  if (link_.word_loaded()) schedule_exchange_locked();
+  if (!link_.transfer_line()) {
     uint64_t gen = x_.gen;
     schedule_in(timing_.abort_grace_ns, [this, gen] { check_abort(gen); });
   }
@@ -388,7 +387,8 @@ void VehicleController::display_changed() {
 void VehicleController::check_abort(uint64_t gen) {
   std::lock_guard<std::recursive_mutex> g(m_);
   if (!x_.active || x_.gen != gen) return;
-  if (!link_.transfer_line() && !link_.word_loaded()) finish_locked(false);
+  // The display dropped its transfer line and no word moved since: it gave up.
+  if (!link_.transfer_line() && (!link_.word_loaded() || x_.stall || faults_.mute)) finish_locked(false);
 }
 
 void VehicleController::do_exchange(uint64_t gen) {
