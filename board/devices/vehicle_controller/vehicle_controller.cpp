@@ -232,6 +232,11 @@ std::vector<WireTransfer> VehicleController::transfers() {
   std::lock_guard<std::recursive_mutex> g(m_);
   return log_;
 }
+std::vector<WireTransfer> VehicleController::transfers_from(size_t from) {
+  std::lock_guard<std::recursive_mutex> g(m_);
+  if (from >= log_.size()) return {};
+  return std::vector<WireTransfer>(log_.begin() + static_cast<long>(from), log_.end());
+}
 size_t VehicleController::transfer_count() {
   std::lock_guard<std::recursive_mutex> g(m_);
   return log_.size();

@@ -113,6 +113,8 @@ class VehicleController : public serial::WirePeer {
 
   // ---- What happened ----
   std::vector<WireTransfer> transfers();
+  // The transfers logged from index `from` on.
+  std::vector<WireTransfer> transfers_from(size_t from);
   size_t transfer_count();
   std::vector<ActionRecord> actions();
   std::vector<KeepAliveRecord> keepalives();
