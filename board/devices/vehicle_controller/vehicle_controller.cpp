@@ -298,7 +298,7 @@ std::vector<uint16_t> VehicleController::build_frame_locked(int* msg, bool* faul
     std::vector<uint16_t> w;
     w.push_back(len);
     w.push_back(static_cast<uint16_t>((kTypeData << 8) | kMsgPeriodic));
-    for (int k = 0; k < (len - 2) / 2; ++k) w.push_back(static_cast<uint16_t>(0xA55A + k));
+    for (int k = 0; k < (len - 2) / 2; ++k) w.push_back(0x5A5A);
     w.push_back(byte_sum(w.data(), w.size()));
     return w;
   }
@@ -465,6 +465,12 @@ void VehicleController::finish_locked(bool completed) {
     if (r.display_words.size() >= need)
       r.display_frame.assign(r.display_words.begin(), r.display_words.begin() + static_cast<long>(need));
   }
+  if (completed && !r.display_frame.empty() && r.vc_answer == 0) {
+    // The display's answer came before the controller's own answer slot: judge
+    // the display's frame all the same.
+    size_t need = r.display_frame.size();
+    r.display_frame_ok = !(x_.in[0] & 1) && x_.in.size() >= need && byte_sum(x_.in.data(), need - 1) == x_.in[need - 1];
+  }
   if (completed) {
     r.display_answer = r.display_words.empty() ? 0 : r.display_words.back();
     if (r.display_frame_ok && !x_.refuse && x_.in.size() >= r.display_frame.size() && !r.display_frame.empty())
@@ -545,7 +551,8 @@ void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>&
     std::memcpy(rom_levels_[row - 74], p.data(), 4);
     put_locked(("Ifs" + std::to_string(row - 73) + "RomLevelAck").c_str(), 1);
   }
-  due_[kMsgPeriodic] = true;
+  // Report the change at once while the periodic data runs.
+  if (timing_.period_ns[kMsgPeriodic] != 0) due_[kMsgPeriodic] = true;
 }
 
 }  // namespace board::vc
