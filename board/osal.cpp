@@ -28,6 +28,7 @@ struct Queue {
 
 struct Mutex {
   Thread* owner = nullptr;
+  uint64_t acquisitions = 0;
   std::deque<Thread*> waiters;
   bool live = true;
 };
@@ -237,6 +238,7 @@ int os_mutex_lock(OsHandle mutex) {
     std::erase(m->waiters, self);
   }
   m->owner = self;
+  m->acquisitions += 1;
   return OS_SUCCESS;
 }
 
@@ -265,5 +267,12 @@ int mutex_owner(uint32_t h) {
   std::lock_guard<std::mutex> g(c.m);
   Mutex* m = lookup(g_mutexes, h);
   return (m && m->owner) ? m->owner->tid : 0;
+}
+
+uint64_t mutex_acquisitions(uint32_t h) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  Mutex* m = lookup(g_mutexes, h);
+  return m ? m->acquisitions : 0;
 }
 }  // namespace board

@@ -100,6 +100,8 @@ std::vector<ThreadInfo> threads();
 size_t task_count();  // OS tasks created
 // The tid of the thread holding mutex h, 0 when free.
 int mutex_owner(uint32_t h);
+// How often mutex h has been taken so far.
+uint64_t mutex_acquisitions(uint32_t h);
 int current_tid();
 // Makes the next n os_mutex_create (or os_task_create) calls fail.
 void fail_mutex_creates(int n);

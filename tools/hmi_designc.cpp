@@ -1,0 +1,1078 @@
+// hmi_designc: compiles the design source (YAML files under design/) into the
+// hmi_ tables as one C++ source. Transforms and boxes are baked with the
+// runtime's own fixed-point and box code. The output depends only on the input.
+//
+// usage: hmi_designc [--check-logic-names] -o out.cpp file.yaml...
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/nuvra_extent.h"
+#include "runtime/nuvra_fixed.h"
+#include "tools/host_tables.h"
+
+namespace {
+
+const char* const kLogicNames[] = {
+#define HMI_ANIMATION(index, name) #name,
+#include "design/animation_names.def"
+#undef HMI_ANIMATION
+};
+// The logic asks for this one, but the design must not have it.
+const char kAbsentLogicName[] = "info_title_text";
+const char* const kReservedNames[] = {"", "nuvraDesignLoaded", "nuvraTeStEvEnT", "*", "nuvraCloseViewPending"};
+
+struct CompileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Where {
+  std::string file;
+  std::string path;  // object path, e.g. main/menu/line_1
+};
+
+[[noreturn]] void fail(const Where& w, const YAML::Node& n, const std::string& msg) {
+  std::ostringstream s;
+  s << w.file;
+  if (n.IsDefined() && n.Mark().line >= 0) s << ":" << n.Mark().line + 1;
+  s << ": ";
+  if (!w.path.empty()) s << "object '" << w.path << "': ";
+  s << msg;
+  throw CompileError(s.str());
+}
+
+struct Component {
+  YAML::Node object;
+  std::vector<std::string> params;
+  std::string file;
+};
+
+struct LabelRec {
+  std::string text;
+  int32_t font;
+  HmiExtent box;
+};
+
+struct CustSRec {
+  int32_t code;
+  uint8_t flags;
+  std::string text;
+};
+
+struct FontRec {
+  std::string xlfd;
+  int32_t width, height;
+};
+
+struct Design {
+  int32_t width = 480, height = 272, background = 0;
+  bool windowSet = false;
+  std::vector<HmiDobj> dobjs;
+  std::vector<HmiSobj> sobjs;
+  std::vector<HmiSobjc> sobjsc;
+  std::vector<HmiObjRef> children, sequence;
+  std::vector<HmiBasetrans> basetrans;
+  std::vector<HmiOfftrans> offtrans;
+  std::vector<HmiLine> lines;
+  std::vector<HmiCoord> coords;
+  std::vector<HmiRect> rects;
+  std::vector<LabelRec> labels;
+  std::vector<HmiClip> clips;
+  std::vector<HmiBrush> brushes;
+  std::map<std::string, int32_t> brushNames;
+  std::vector<HmiPattern> patterns;
+  std::map<std::string, int32_t> patternNames;
+  std::vector<HmiFunc> funcs;
+  std::map<std::string, std::vector<int32_t>> names;  // byte order, as strcmp
+  std::map<std::string, int32_t> initial;
+  std::vector<HmiState> states;
+  std::vector<HmiDeck> decks;
+  std::vector<HmiCustI> custI;
+  std::vector<HmiCustF> custF;
+  std::vector<CustSRec> custS;
+  std::vector<FontRec> fonts;
+  std::map<std::string, int32_t> fontNames;
+  std::vector<std::string> rasterFiles;
+  std::map<std::string, int32_t> rasterSlots;
+  std::vector<std::pair<std::string, int32_t>> images;  // file name, slot
+  std::vector<HmiTextio> textios;
+  std::map<std::string, Component> components;
+  std::set<std::string> objectPaths;
+};
+
+struct Ctx {
+  Where where;
+  std::map<std::string, std::string> params;
+  int depth = 0;
+};
+
+std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
+  std::string out;
+  for (size_t i = 0; i < in.size();) {
+    if (in.compare(i, 2, "${") == 0) {
+      size_t end = in.find('}', i);
+      if (end == std::string::npos) fail(c.where, n, "unterminated ${ in \"" + in + "\"");
+      std::string key = in.substr(i + 2, end - i - 2);
+      auto it = c.params.find(key);
+      if (it == c.params.end()) fail(c.where, n, "unknown parameter ${" + key + "}");
+      out += it->second;
+      i = end + 1;
+    } else {
+      out += in[i++];
+    }
+  }
+  return out;
+}
+
+std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
+  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a text");
+  return subst(c, n, n.Scalar());
+}
+
+int64_t integer(const Ctx& c, const YAML::Node& n, const char* what) {
+  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+  std::string s = subst(c, n, n.Scalar());
+  if (!s.empty() && s[0] == '#' && s.size() == 7) {
+    // "#RRGGBB" -> 0x00BBGGRR, the design's colour word.
+    unsigned v = 0;
+    if (std::sscanf(s.c_str() + 1, "%6x", &v) != 1) fail(c.where, n, std::string("bad colour ") + s);
+    return static_cast<int64_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+  }
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 0);
+  if (s.empty() || *end != 0) fail(c.where, n, std::string(what) + " must be a number, not \"" + s + "\"");
+  return v;
+}
+
+int32_t int32In(const Ctx& c, const YAML::Node& n, const char* what, int64_t lo, int64_t hi) {
+  int64_t v = integer(c, n, what);
+  if (v < lo || v > hi) fail(c.where, n, std::string(what) + " out of range");
+  return static_cast<int32_t>(v);
+}
+
+// A number in design units as NuvraFixed (decimal fractions allowed).
+NuvraFixed fixedIn(const Ctx& c, const YAML::Node& n, const char* what) {
+  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+  std::string s = subst(c, n, n.Scalar());
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != 0 || v < -100000 || v > 100000) fail(c.where, n, std::string(what) + " must be a number");
+  double scaled = v * 16384.0;
+  return static_cast<NuvraFixed>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+bool boolean(const Ctx& c, const YAML::Node& n, const char* what) {
+  std::string s = str(c, n, what);
+  if (s == "true" || s == "yes") return true;
+  if (s == "false" || s == "no") return false;
+  fail(c.where, n, std::string(what) + " must be true or false");
+}
+
+std::vector<int32_t> numbers(const Ctx& c, const YAML::Node& n, const char* what, size_t count) {
+  if (!n.IsSequence() || n.size() != count) {
+    fail(c.where, n, std::string(what) + " must be a list of " + std::to_string(count) + " numbers");
+  }
+  std::vector<int32_t> v;
+  for (const auto& e : n) v.push_back(int32In(c, e, what, -32768, 32767));
+  return v;
+}
+
+void checkKeys(const Ctx& c, const YAML::Node& n, const std::set<std::string>& allowed) {
+  for (const auto& kv : n) {
+    std::string k = kv.first.Scalar();
+    if (allowed.count(k) == 0) fail(c.where, kv.first, "unknown key '" + k + "'");
+  }
+}
+
+NuvraTransform identity() {
+  NuvraTransform t;
+  nuvraTransformIdentity(&t);
+  return t;
+}
+
+class Compiler {
+ public:
+  explicit Compiler(Design& d) : d_(d) {}
+
+  void definitions(const YAML::Node& root, const std::string& file) {
+    Ctx c;
+    c.where.file = file;
+    checkKeys(c, root, {"window", "fonts", "brushes", "patterns", "components", "objects", "names", "initial"});
+    if (root["window"]) {
+      const YAML::Node& w = root["window"];
+      if (d_.windowSet) fail(c.where, w, "the window is set twice");
+      d_.windowSet = true;
+      checkKeys(c, w, {"width", "height", "background"});
+      if (w["width"]) d_.width = int32In(c, w["width"], "width", 1, 4096);
+      if (w["height"]) d_.height = int32In(c, w["height"], "height", 1, 4096);
+      if (w["background"]) d_.background = static_cast<int32_t>(integer(c, w["background"], "background"));
+    }
+    for (const auto& f : root["fonts"]) {
+      checkKeys(c, f, {"name", "xlfd", "width", "height"});
+      std::string name = str(c, f["name"], "font name");
+      if (d_.fontNames.count(name)) fail(c.where, f, "font '" + name + "' defined twice");
+      d_.fontNames[name] = static_cast<int32_t>(d_.fonts.size());
+      d_.fonts.push_back(FontRec{str(c, f["xlfd"], "xlfd"), int32In(c, f["width"], "width", 1, 255),
+                                 int32In(c, f["height"], "height", 1, 255)});
+    }
+    for (const auto& b : root["brushes"]) {
+      checkKeys(c, b, {"name", "width"});
+      std::string name = str(c, b["name"], "brush name");
+      if (d_.brushNames.count(name)) fail(c.where, b, "brush '" + name + "' defined twice");
+      d_.brushNames[name] = static_cast<int32_t>(d_.brushes.size());
+      d_.brushes.push_back(HmiBrush{static_cast<uint16_t>(int32In(c, b["width"], "width", 0, 255)), 0, 0, 0});
+    }
+    for (const auto& p : root["patterns"]) {
+      checkKeys(c, p, {"name", "rows"});
+      std::string name = str(c, p["name"], "pattern name");
+      if (d_.patternNames.count(name)) fail(c.where, p, "pattern '" + name + "' defined twice");
+      if (!p["rows"].IsSequence() || p["rows"].size() != 16) fail(c.where, p, "a pattern has 16 rows");
+      HmiPattern rec{};
+      for (size_t i = 0; i < 16; ++i) rec.rows[i] = static_cast<uint16_t>(int32In(c, p["rows"][i], "row", 0, 65535));
+      rec.kind = HMI_PATTERN_SOLID;
+      d_.patternNames[name] = static_cast<int32_t>(d_.patterns.size());
+      d_.patterns.push_back(rec);
+    }
+    for (const auto& kv : root["components"]) {
+      std::string name = kv.first.Scalar();
+      if (d_.components.count(name)) fail(c.where, kv.first, "component '" + name + "' defined twice");
+      Ctx cc = c;
+      checkKeys(cc, kv.second, {"params", "object"});
+      Component comp;
+      comp.file = file;
+      comp.object = kv.second["object"];
+      if (!comp.object.IsMap()) fail(c.where, kv.second, "component '" + name + "' needs an object");
+      for (const auto& p : kv.second["params"]) comp.params.push_back(p.Scalar());
+      d_.components[name] = comp;
+    }
+  }
+
+  void objects(const YAML::Node& root, const std::string& file) {
+    Ctx c;
+    c.where.file = file;
+    for (const auto& o : root["objects"]) {
+      HmiObjRef r = build(o, c, -1, Override{});
+      if (r.kind != HMI_REF_DYNAMIC) fail(c.where, o, "top-level objects cannot be static");
+      d_.sequence.push_back(r);
+    }
+    for (const auto& n : root["names"]) d_.names[str(c, n, "name")];
+    for (const auto& kv : root["initial"]) {
+      std::string name = kv.first.Scalar();
+      d_.initial[name] = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
+    }
+  }
+
+ private:
+  struct Override {
+    bool has = false;
+    std::string name;
+    NuvraFixed dx = 0, dy = 0;
+  };
+
+  Design& d_;
+
+  int32_t basetransFor(const HmiBasetrans& b) {
+    for (size_t i = 0; i < d_.basetrans.size(); ++i) {
+      if (std::memcmp(&d_.basetrans[i], &b, sizeof b) == 0) return static_cast<int32_t>(i);
+    }
+    d_.basetrans.push_back(b);
+    return static_cast<int32_t>(d_.basetrans.size() - 1);
+  }
+
+  int32_t offtransFor(const HmiOfftrans& o) {
+    for (size_t i = 0; i < d_.offtrans.size(); ++i) {
+      if (std::memcmp(&d_.offtrans[i], &o, sizeof o) == 0) return static_cast<int32_t>(i);
+    }
+    d_.offtrans.push_back(o);
+    return static_cast<int32_t>(d_.offtrans.size() - 1);
+  }
+
+  // Matrix of scale [sx, sy] then a turn by `rotate` degrees.
+  NuvraTransform matrixOf(const Ctx& c, const YAML::Node& n) {
+    NuvraTransform t = identity();
+    if (n["scale"]) {
+      if (!n["scale"].IsSequence() || n["scale"].size() != 2) fail(c.where, n["scale"], "scale is [sx, sy]");
+      t.a = fixedIn(c, n["scale"][0], "scale");
+      t.d = fixedIn(c, n["scale"][1], "scale");
+    }
+    if (n["rotate"]) nuvraTransformRotate(&t, fixedIn(c, n["rotate"], "rotate"));
+    return t;
+  }
+
+  void point(const Ctx& c, const YAML::Node& n, const char* what, NuvraFixed* x, NuvraFixed* y) {
+    if (!n.IsSequence() || n.size() != 2) fail(c.where, n, std::string(what) + " is [x, y]");
+    *x = fixedIn(c, n[0], what);
+    *y = fixedIn(c, n[1], what);
+  }
+
+  int32_t lookup(const Ctx& c, const YAML::Node& n, const std::map<std::string, int32_t>& m, const char* what) {
+    std::string name = str(c, n, what);
+    auto it = m.find(name);
+    if (it == m.end()) fail(c.where, n, std::string("unknown ") + what + " '" + name + "'");
+    return it->second;
+  }
+
+  void bind(const Ctx& c, const YAML::Node& n, const std::string& name, int32_t func) {
+    if (name.empty()) fail(c.where, n, "an animation name is empty");
+    d_.names[name].push_back(func);
+  }
+
+  int32_t addFunc(int16_t kind, int32_t argument, int16_t count, int32_t target) {
+    d_.funcs.push_back(HmiFunc{argument, count, target, kind});
+    return static_cast<int32_t>(d_.funcs.size() - 1);
+  }
+
+  void stateFunctions(const Ctx& c, const YAML::Node& list, int32_t obj) {
+    const HmiDobj& o = d_.dobjs[obj];
+    for (const auto& fn : list) {
+      checkKeys(c, fn, {"anim", "edge", "values"});
+      std::string anim = str(c, fn["anim"], "anim");
+      bool edge = fn["edge"] && boolean(c, fn["edge"], "edge");
+      if (!fn["values"].IsSequence() || fn["values"].size() == 0) fail(c.where, fn, "a state animation needs values");
+      int32_t first = static_cast<int32_t>(d_.states.size());
+      bool haveLast = false;
+      int32_t last = 0;
+      for (const auto& s : fn["values"]) {
+        checkKeys(c, s, {"value", "hidden", "at", "scale", "rotate", "about", "fg", "bg", "brush", "pattern", "alpha", "keep"});
+        HmiState st{};
+        st.value = int32In(c, s["value"], "value", INT32_MIN, INT32_MAX);
+        if (haveLast && st.value <= last) fail(c.where, s, "state values must rise");
+        haveLast = true;
+        last = st.value;
+        st.flags = edge ? HMI_STATE_EDGE : 0;
+        if (s["hidden"] && boolean(c, s["hidden"], "hidden")) st.flags |= HMI_STATE_HIDDEN;
+        for (const auto& k : s["keep"]) {
+          std::string what = str(c, k, "keep");
+          if (what == "fg") st.flags |= HMI_STATE_KEEP_FG;
+          else if (what == "bg") st.flags |= HMI_STATE_KEEP_BG;
+          else if (what == "brush") st.flags |= HMI_STATE_KEEP_BRUSH;
+          else if (what == "pattern") st.flags |= HMI_STATE_KEEP_PATTERN;
+          else if (what == "alpha") st.flags |= HMI_STATE_KEEP_ALPHA;
+          else fail(c.where, k, "keep takes fg, bg, brush, pattern or alpha");
+        }
+        NuvraTransform m = matrixOf(c, s);
+        st.basetrans = (s["scale"] || s["rotate"]) ? basetransFor(HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
+        if (s["at"] || s["about"]) {
+          NuvraFixed x = 0, y = 0, cx = 0, cy = 0;
+          if (s["at"]) point(c, s["at"], "at", &x, &y);
+          if (s["about"]) {
+            // Turning about a point: move that point back where it was.
+            point(c, s["about"], "about", &cx, &cy);
+            NuvraFixed rx, ry;
+            nuvraTransformMapVector(&m, cx, cy, &rx, &ry);
+            x += cx - rx;
+            y += cy - ry;
+          }
+          st.offtrans = offtransFor(HmiOfftrans{x, y, 0, 0});
+        } else {
+          st.offtrans = -1;
+        }
+        st.foreground = s["fg"] ? static_cast<int32_t>(integer(c, s["fg"], "fg")) : o.foreground;
+        st.background = s["bg"] ? static_cast<int32_t>(integer(c, s["bg"], "bg")) : o.background;
+        st.brush = s["brush"] ? lookup(c, s["brush"], d_.brushNames, "brush") : o.brush;
+        st.pattern = s["pattern"] ? lookup(c, s["pattern"], d_.patternNames, "pattern") : o.pattern;
+        int32_t alpha = s["alpha"] ? int32In(c, s["alpha"], "alpha", 0, 255) : o.alpha;
+        st.alpha = static_cast<uint16_t>(alpha < 0 ? 65535 : alpha);
+        d_.states.push_back(st);
+      }
+      int32_t count = static_cast<int32_t>(d_.states.size()) - first;
+      if (count > 32767) fail(c.where, fn, "too many states");
+      bind(c, fn, anim, addFunc(HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
+    }
+  }
+
+  uint8_t customFlags(const Ctx& c, const YAML::Node& n) {
+    uint8_t flags = 0;
+    for (const auto& f : n) {
+      std::string what = str(c, f, "flag");
+      if (what == "accept_equal") flags |= HMI_CUST_ACCEPT_EQUAL;
+      else if (what == "refuse") flags |= HMI_CUST_REFUSE_RANGE;
+      else if (what == "clamp") flags |= HMI_CUST_CLAMP;
+      else if (what == "zero") flags |= HMI_CUST_ZERO_RANGE;
+      else fail(c.where, f, "flags are accept_equal, refuse, clamp or zero");
+    }
+    return flags;
+  }
+
+  void customNumbers(const Ctx& c, const YAML::Node& list, int32_t obj, bool fixed) {
+    for (const auto& v : list) {
+      checkKeys(c, v, {"anim", "code", "value", "min", "max", "flags"});
+      HmiCustI rec{};
+      rec.code = int32In(c, v["code"], "code", 0, INT32_MAX);
+      rec.flags = v["flags"] ? customFlags(c, v["flags"]) : 0;
+      rec.value = v["value"] ? int32In(c, v["value"], "value", INT32_MIN, INT32_MAX) : 0;
+      rec.minimum = v["min"] ? int32In(c, v["min"], "min", INT32_MIN, INT32_MAX) : -131072;
+      rec.maximum = v["max"] ? int32In(c, v["max"], "max", INT32_MIN, INT32_MAX) : 131071;
+      int32_t f;
+      if (fixed) {
+        d_.custF.push_back(HmiCustF{rec.code, rec.flags, rec.value, rec.minimum, rec.maximum});
+        f = addFunc(HMI_FUNC_CUSTOM_FIXED, static_cast<int32_t>(d_.custF.size() - 1), 1, obj);
+      } else {
+        d_.custI.push_back(rec);
+        f = addFunc(HMI_FUNC_CUSTOM_INT, static_cast<int32_t>(d_.custI.size() - 1), 1, obj);
+      }
+      if (v["anim"]) bind(c, v, str(c, v["anim"], "anim"), f);
+    }
+  }
+
+  int32_t customString(const Ctx& c, const YAML::Node& at, int32_t obj, int32_t code, const std::string& text,
+                       bool passThrough, const std::string& anim) {
+    d_.custS.push_back(CustSRec{code, static_cast<uint8_t>(HMI_CUSTS_COMPLETE | (passThrough ? HMI_CUSTS_PASS_THROUGH : 0)), text});
+    int32_t f = addFunc(HMI_FUNC_CUSTOM_STRING, static_cast<int32_t>(d_.custS.size() - 1), 1, obj);
+    if (!anim.empty()) bind(c, at, anim, f);
+    return f;
+  }
+
+  int32_t labelFor(const Ctx& c, const YAML::Node& n, const std::string& text) {
+    int32_t font = n["font"] ? lookup(c, n["font"], d_.fontNames, "font") : -1;
+    HmiExtent box{0, 0, 0, 0};
+    if (n["box"]) {
+      auto b = numbers(c, n["box"], "box", 4);
+      box = HmiExtent{static_cast<int16_t>(b[0]), static_cast<int16_t>(b[1]), static_cast<int16_t>(b[2]),
+                      static_cast<int16_t>(b[3])};
+    } else if (font >= 0) {
+      // Until the fonts are measured at start: cell width per character.
+      box.x1 = static_cast<int16_t>(std::min<size_t>(text.size() * static_cast<size_t>(d_.fonts[font].width), 4000));
+      box.y1 = static_cast<int16_t>(d_.fonts[font].height);
+    }
+    d_.labels.push_back(LabelRec{text, font, box});
+    return static_cast<int32_t>(d_.labels.size() - 1);
+  }
+
+  static const std::set<std::string>& kindKeys() {
+    static const std::set<std::string> k = {"group", "deck", "clip", "rect", "line", "label", "textio", "image", "use"};
+    return k;
+  }
+
+  HmiObjRef build(const YAML::Node& n, const Ctx& parentCtx, int32_t parent, const Override& ov) {
+    Ctx c = parentCtx;
+    if (!n.IsMap()) fail(c.where, n, "an object is a map with one of group, deck, clip, rect, line, label, textio, image, use");
+    std::string kind;
+    for (const auto& kv : n) {
+      if (kindKeys().count(kv.first.Scalar())) {
+        if (!kind.empty()) fail(c.where, n, "an object has one kind, not " + kind + " and " + kv.first.Scalar());
+        kind = kv.first.Scalar();
+      }
+    }
+    if (kind.empty()) fail(c.where, n, "an object needs one of group, deck, clip, rect, line, label, textio, image, use");
+    if (++c.depth > 64) fail(c.where, n, "objects nest too deep");
+
+    if (kind == "use") return instantiate(n, c, parent, ov);
+
+    std::string name = ov.has ? ov.name : str(c, n[kind], "object name");
+    c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
+    if (name.empty()) fail(c.where, n, "an object needs a name");
+    if (!d_.objectPaths.insert(c.where.path).second) fail(c.where, n, "two objects have this name here");
+
+    static const std::set<std::string> common = {"at", "scale", "rotate", "pivot", "fg", "bg", "brush", "pattern",
+                                                 "alpha", "layer", "hidden", "static", "states", "ints", "fixeds",
+                                                 "strings"};
+    static const std::map<std::string, std::set<std::string>> specific = {
+        {"group", {"children"}},
+        {"deck", {"anim", "initial", "cards"}},
+        {"clip", {"size", "offset", "children"}},
+        {"rect", {"box", "filled"}},
+        {"line", {"points"}},
+        {"label", {"text", "font", "box"}},
+        {"textio", {"text", "font", "box", "anim", "align"}},
+        {"image", {"file", "anim"}},
+    };
+    std::set<std::string> allowed = common;
+    allowed.insert(kind);
+    for (const auto& k : specific.at(kind)) allowed.insert(k);
+    checkKeys(c, n, allowed);
+
+    NuvraTransform base = matrixOf(c, n);
+    NuvraFixed x = 0, y = 0;
+    if (n["at"]) point(c, n["at"], "at", &x, &y);
+    x += ov.dx;
+    y += ov.dy;
+    base.tx = base.px = x;
+    base.ty = base.py = y;
+    int32_t fg = n["fg"] ? static_cast<int32_t>(integer(c, n["fg"], "fg")) : -1;
+    int32_t bg = n["bg"] ? static_cast<int32_t>(integer(c, n["bg"], "bg")) : -1;
+    int32_t brush = n["brush"] ? lookup(c, n["brush"], d_.brushNames, "brush") : -1;
+    int32_t pattern = n["pattern"] ? lookup(c, n["pattern"], d_.patternNames, "pattern") : -1;
+    int16_t alpha = static_cast<int16_t>(n["alpha"] ? int32In(c, n["alpha"], "alpha", 0, 255) : -1);
+    int16_t layer = static_cast<int16_t>(n["layer"] ? int32In(c, n["layer"], "layer", 0, 5) : -1);
+    uint8_t visible = (n["hidden"] && boolean(c, n["hidden"], "hidden")) ? 0 : 1;
+
+    int16_t type = 0;
+    int32_t typeIndex = -1;
+    std::string text;
+    if (kind == "rect") {
+      type = HMI_TYPE_RECT;
+      auto b = numbers(c, n["box"], "box", 4);
+      bool filled = n["filled"] && boolean(c, n["filled"], "filled");
+      d_.rects.push_back(HmiRect{static_cast<int16_t>(b[0]), static_cast<int16_t>(b[1]), static_cast<int16_t>(b[2]),
+                                 static_cast<int16_t>(b[3]), static_cast<int8_t>(filled ? 1 : 0)});
+      typeIndex = static_cast<int32_t>(d_.rects.size() - 1);
+    } else if (kind == "line") {
+      type = HMI_TYPE_LINE;
+      const YAML::Node& pts = n["points"];
+      if (!pts.IsSequence() || pts.size() < 1 || pts.size() > 6) fail(c.where, n, "a line has 1 to 6 points");
+      int32_t first = static_cast<int32_t>(d_.coords.size());
+      for (const auto& p : pts) {
+        auto v = numbers(c, p, "point", 2);
+        d_.coords.push_back(HmiCoord{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1])});
+      }
+      d_.lines.push_back(HmiLine{static_cast<int32_t>(pts.size()), first});
+      typeIndex = static_cast<int32_t>(d_.lines.size() - 1);
+    } else if (kind == "label") {
+      type = HMI_TYPE_LABEL;
+      text = n["text"] ? str(c, n["text"], "text") : "";
+      typeIndex = labelFor(c, n, text);
+    } else if (kind == "textio") {
+      type = HMI_TYPE_TEXTIO;
+      text = n["text"] ? str(c, n["text"], "text") : "";
+      HmiTextio t{};
+      t.label = labelFor(c, n, text);
+      t.alignment = static_cast<int8_t>(n["align"] ? int32In(c, n["align"], "align", 0, 7) : 0);
+      t.numberType = 3;
+      t.highlight = -1;
+      d_.textios.push_back(t);
+      typeIndex = static_cast<int32_t>(d_.textios.size() - 1);
+    } else if (kind == "image") {
+      type = HMI_TYPE_IMAGE;
+      std::string file = str(c, n["file"], "file");
+      auto it = d_.rasterSlots.find(file);
+      int32_t slot;
+      if (it == d_.rasterSlots.end()) {
+        slot = static_cast<int32_t>(d_.rasterFiles.size());
+        d_.rasterSlots[file] = slot;
+        d_.rasterFiles.push_back(file);
+      } else {
+        slot = it->second;
+      }
+      d_.images.emplace_back(file, slot);
+      typeIndex = static_cast<int32_t>(d_.images.size() - 1);
+      text = file;
+    } else if (kind == "clip") {
+      type = HMI_TYPE_CLIP;
+      auto size = numbers(c, n["size"], "size", 2);
+      std::vector<int32_t> off = n["offset"] ? numbers(c, n["offset"], "offset", 2) : std::vector<int32_t>{0, 0};
+      d_.clips.push_back(HmiClip{static_cast<int16_t>(off[0]), static_cast<int16_t>(off[1]),
+                                 static_cast<int16_t>(size[0]), static_cast<int16_t>(size[1])});
+      typeIndex = static_cast<int32_t>(d_.clips.size() - 1);
+    } else {
+      type = HMI_TYPE_GROUP;
+    }
+
+    if (n["static"] && boolean(c, n["static"], "static")) {
+      if (type != HMI_TYPE_RECT && type != HMI_TYPE_LINE && type != HMI_TYPE_LABEL) {
+        fail(c.where, n, "only rect, line and label objects can be static");
+      }
+      if (n["states"] || n["ints"] || n["fixeds"] || n["strings"] || n["scale"] || n["rotate"] || n["pivot"]) {
+        fail(c.where, n, "a static object has no animations and no turn");
+      }
+      if (parent < 0) fail(c.where, n, "a static object needs a parent");
+      HmiSobj s{};
+      s.foreground = fg;
+      s.background = bg;
+      s.brush = brush;
+      s.pattern = pattern;
+      s.parent = parent;
+      s.tx = x;
+      s.ty = y;
+      s.alpha = alpha;
+      d_.sobjs.push_back(s);
+      d_.sobjsc.push_back(HmiSobjc{static_cast<int32_t>(100000 + d_.sobjs.size()), type, typeIndex,
+                                   basetransFor(HmiBasetrans{NUVRA_ONE, 0, 0, NUVRA_ONE, 0}), visible, layer});
+      return HmiObjRef{HMI_REF_STATIC, static_cast<int32_t>(d_.sobjs.size() - 1)};
+    }
+
+    const int32_t self = static_cast<int32_t>(d_.dobjs.size());
+    HmiDobj o{};
+    o.id = self + 1;
+    o.type = type;
+    o.index = typeIndex;
+    o.foreground = fg;
+    o.background = bg;
+    o.brush = brush;
+    o.pattern = pattern;
+    o.parent = parent;
+    o.local = base;
+    o.world = base;
+    o.base = base;
+    o.visible = visible;
+    o.firstChild = -1;
+    o.childCount = 0;
+    o.lastAnimId = -1;
+    o.lastAnimValue = 0;
+    o.alpha = alpha;
+    o.layer = layer;
+    if (n["pivot"]) point(c, n["pivot"], "pivot", &o.rotCentreX, &o.rotCentreY);
+    d_.dobjs.push_back(o);
+
+    // Every function of the object, together.
+    const int32_t firstFunc = static_cast<int32_t>(d_.funcs.size());
+    stateFunctions(c, n["states"], self);
+    customNumbers(c, n["ints"], self, false);
+    customNumbers(c, n["fixeds"], self, true);
+    for (const auto& s : n["strings"]) {
+      checkKeys(c, s, {"anim", "code", "text", "pass_through"});
+      customString(c, s, self, int32In(c, s["code"], "code", 0, INT32_MAX), s["text"] ? str(c, s["text"], "text") : "",
+                   s["pass_through"] && boolean(c, s["pass_through"], "pass_through"),
+                   s["anim"] ? str(c, s["anim"], "anim") : "");
+    }
+    if (kind == "textio" && n["anim"]) customString(c, n, self, 2, text, false, str(c, n["anim"], "anim"));
+    if (kind == "image" && n["anim"]) customString(c, n, self, 1, text, false, str(c, n["anim"], "anim"));
+    int32_t firstCard = -1;
+    int32_t initialCard = 0;
+    if (kind == "deck") {
+      const YAML::Node& cards = n["cards"];
+      if (!cards.IsSequence() || cards.size() == 0) fail(c.where, n, "a deck needs cards");
+      if (cards.size() > 32767) fail(c.where, n, "too many cards");
+      firstCard = static_cast<int32_t>(d_.decks.size());
+      d_.decks.resize(d_.decks.size() + cards.size());
+      initialCard = n["initial"] ? int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX) : 0;
+      int32_t f = addFunc(HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
+      if (n["anim"]) {
+        std::string anim = str(c, n["anim"], "anim");
+        bind(c, n, anim, f);
+        auto it = d_.initial.find(anim);
+        if (it != d_.initial.end() && it->second != initialCard) fail(c.where, n, "decks of '" + anim + "' start on different cards");
+        d_.initial[anim] = initialCard;
+      }
+    }
+    int32_t funcCount = static_cast<int32_t>(d_.funcs.size()) - firstFunc;
+    if (funcCount > 32767) fail(c.where, n, "too many functions");
+    d_.dobjs[self].firstFunc = funcCount > 0 ? firstFunc : -1;
+    d_.dobjs[self].funcCount = static_cast<int16_t>(funcCount);
+
+    if (kind == "group" || kind == "clip") {
+      if (n["children"] && !n["children"].IsSequence()) fail(c.where, n, "children is a list");
+      auto run = childRun(n["children"], c, self);
+      d_.dobjs[self].firstChild = run.first;
+      d_.dobjs[self].childCount = static_cast<int16_t>(run.second);
+    } else if (kind == "deck") {
+      std::set<int32_t> seen;
+      for (size_t i = 0; i < n["cards"].size(); ++i) {
+        const YAML::Node& card = n["cards"][i];
+        checkKeys(c, card, {"value", "children"});
+        int32_t value = int32In(c, card["value"], "card value", INT32_MIN, INT32_MAX);
+        if (!seen.insert(value).second) fail(c.where, card, "two cards have the value " + std::to_string(value));
+        Ctx cardCtx = c;
+        cardCtx.where.path = c.where.path + "[" + std::to_string(value) + "]";
+        auto run = childRun(card["children"], cardCtx, self);
+        d_.decks[firstCard + static_cast<int32_t>(i)] = HmiDeck{value, run.first, run.second};
+        if (value == initialCard) {
+          d_.dobjs[self].firstChild = run.first;
+          d_.dobjs[self].childCount = static_cast<int16_t>(run.second);
+        }
+      }
+    } else if (n["children"]) {
+      fail(c.where, n, "only groups, clips and deck cards have children");
+    }
+    return HmiObjRef{HMI_REF_DYNAMIC, self};
+  }
+
+  std::pair<int32_t, int32_t> childRun(const YAML::Node& list, const Ctx& c, int32_t self) {
+    std::vector<HmiObjRef> refs;
+    for (const auto& ch : list) refs.push_back(build(ch, c, self, Override{}));
+    if (refs.size() > 32767) fail(c.where, list, "too many children");
+    if (refs.empty()) return {-1, 0};
+    int32_t first = static_cast<int32_t>(d_.children.size());
+    d_.children.insert(d_.children.end(), refs.begin(), refs.end());
+    return {first, static_cast<int32_t>(refs.size())};
+  }
+
+  HmiObjRef instantiate(const YAML::Node& n, const Ctx& c, int32_t parent, const Override& ov) {
+    checkKeys(c, n, {"use", "name", "args", "at"});
+    std::string compName = str(c, n["use"], "component");
+    auto it = d_.components.find(compName);
+    if (it == d_.components.end()) fail(c.where, n, "unknown component '" + compName + "'");
+    const Component& comp = it->second;
+    Ctx inner;
+    inner.where.file = comp.file + " (component " + compName + ", used at " + c.where.file + ":" +
+                       std::to_string(n.Mark().line + 1) + ")";
+    inner.where.path = c.where.path;
+    inner.depth = c.depth;
+    Override o;
+    o.has = true;
+    o.name = ov.has ? ov.name : str(c, n["name"], "name");
+    inner.params["name"] = o.name;
+    for (const auto& p : comp.params) {
+      if (!n["args"] || !n["args"][p]) fail(c.where, n, "component '" + compName + "' needs the argument '" + p + "'");
+      inner.params[p] = str(c, n["args"][p], "argument");
+    }
+    for (const auto& kv : n["args"]) {
+      if (std::find(comp.params.begin(), comp.params.end(), kv.first.Scalar()) == comp.params.end()) {
+        fail(c.where, kv.first, "component '" + compName + "' has no parameter '" + kv.first.Scalar() + "'");
+      }
+    }
+    o.dx = ov.dx;
+    o.dy = ov.dy;
+    if (n["at"]) {
+      NuvraFixed x, y;
+      point(c, n["at"], "at", &x, &y);
+      o.dx += x;
+      o.dy += y;
+    }
+    return build(comp.object, inner, parent, o);
+  }
+};
+
+// ---------------------------------------------------------------- checks
+
+void checkNames(const Design& d, bool logicNames) {
+  for (const char* r : kReservedNames) {
+    if (d.names.count(r)) throw CompileError(std::string("the name \"") + r + "\" is reserved by the runtime");
+  }
+  if (!logicNames) return;
+  std::string missing;
+  for (const char* n : kLogicNames) {
+    if (std::strcmp(n, kAbsentLogicName) == 0) continue;
+    if (!d.names.count(n)) missing += std::string(missing.empty() ? "" : ", ") + n;
+  }
+  if (!missing.empty()) throw CompileError("the design lacks animation names the logic uses: " + missing);
+  if (d.names.count(kAbsentLogicName)) throw CompileError(std::string("the design must not bind ") + kAbsentLogicName);
+}
+
+// ---------------------------------------------------------------- baking
+
+template <typename T>
+void load(T* table, int32_t* count, const std::vector<T>& v, const char* what) {
+  if (v.size() > static_cast<size_t>(HOST_CAP)) throw CompileError(std::string("too many ") + what);
+  std::copy(v.begin(), v.end(), table);
+  *count = static_cast<int32_t>(v.size());
+}
+
+void bake(Design& d) {
+  load(hmi_dobjs, &hmi_dobjs_count, d.dobjs, "objects");
+  load(hmi_sobjs, &hmi_sobjs_count, d.sobjs, "static objects");
+  std::copy(d.sobjsc.begin(), d.sobjsc.end(), hmi_sobjsc);
+  load(hmi_children, &hmi_children_count, d.children, "children");
+  load(hmi_basetrans, &hmi_basetrans_count, d.basetrans, "transforms");
+  load(hmi_lines, &hmi_lines_count, d.lines, "lines");
+  load(hmi_coords, &hmi_coords_count, d.coords, "points");
+  load(hmi_rects, &hmi_rects_count, d.rects, "rectangles");
+  load(hmi_clips, &hmi_clips_count, d.clips, "clips");
+  load(hmi_brushes, &hmi_brushes_count, d.brushes, "brushes");
+  load(hmi_textios, &hmi_textios_count, d.textios, "text objects");
+  if (d.labels.size() > static_cast<size_t>(HOST_CAP)) throw CompileError("too many labels");
+  for (size_t i = 0; i < d.labels.size(); ++i) {
+    hmi_labels[i] = HmiLabel{d.labels[i].text.c_str(), d.labels[i].font, d.labels[i].box};
+  }
+  hmi_labels_count = static_cast<int32_t>(d.labels.size());
+  if (d.images.size() > static_cast<size_t>(HOST_CAP) || d.rasterFiles.size() > static_cast<size_t>(HOST_CAP)) {
+    throw CompileError("too many images");
+  }
+  for (size_t i = 0; i < d.images.size(); ++i) hmi_imageobjs[i] = HmiImageObj{nullptr, 0, d.images[i].second};
+  hmi_imageobjs_count = static_cast<int32_t>(d.images.size());
+  for (size_t i = 0; i < d.rasterFiles.size(); ++i) {
+    HmiRaster r{};
+    r.channel[0] = r.channel[1] = r.channel[2] = -1;
+    r.alphaChannel = r.maskChannel = -1;
+    r.colourTable = -1;
+    r.type = 3;
+    hmi_rasters[i] = r;
+  }
+  hmi_rasters_count = static_cast<int32_t>(d.rasterFiles.size());
+
+  // Clips that start scrolled show their content moved by the offset.
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    HmiDobj& o = hmi_dobjs[i];
+    if (o.type != HMI_TYPE_CLIP) continue;
+    const HmiClip& k = hmi_clips[o.index];
+    if (k.xOffset == 0 && k.yOffset == 0) continue;
+    NuvraTransform t = identity();
+    t.tx = t.px = -(k.xOffset << 14);
+    t.ty = t.py = -(k.yOffset << 14);
+    nuvraTransformCombine(&o.local, &t);
+  }
+  // Parents come before their children, so one pass places every object,
+  // including those on deck cards not shown.
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) nuvraUpdateWorld(HMI_REF_DYNAMIC, i);
+  for (int32_t i = 0; i < hmi_sobjs_count; ++i) nuvraUpdateWorld(HMI_REF_STATIC, i);
+  for (int32_t i = 0; i < hmi_sobjs_count; ++i) {
+    HmiExtent b;
+    nuvraComputeObjectExtent(HMI_REF_STATIC, i, &b);
+  }
+  for (int32_t i = hmi_dobjs_count - 1; i >= 0; --i) nuvraRecomputeOwnBox(i);
+
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) d.dobjs[i] = hmi_dobjs[i];
+  for (int32_t i = 0; i < hmi_sobjs_count; ++i) d.sobjs[i] = hmi_sobjs[i];
+  for (size_t i = 0; i < d.clips.size(); ++i) d.clips[i] = hmi_clips[i];
+}
+
+// ---------------------------------------------------------------- output
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char ch : s) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (ch >= 0x20 && ch < 0x7F && ch != '?') {
+      out += static_cast<char>(ch);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", ch);
+      out += buf;
+    }
+  }
+  return out + "\"";
+}
+
+std::string tr(const NuvraTransform& t) {
+  std::ostringstream s;
+  s << "{" << t.a << ", " << t.b << ", " << t.c << ", " << t.d << ", " << t.tx << ", " << t.ty << ", " << t.angle
+    << ", " << t.px << ", " << t.py << "}";
+  return s.str();
+}
+
+std::string bx(const HmiExtent& b) {
+  std::ostringstream s;
+  s << "{" << b.x0 << ", " << b.y0 << ", " << b.x1 << ", " << b.y1 << "}";
+  return s.str();
+}
+
+class Emitter {
+ public:
+  explicit Emitter(std::ostream& out) : out_(out) {}
+
+  template <typename T, typename F>
+  void table(const char* type, const char* name, bool constant, const std::vector<T>& v, F&& row,
+             bool withCount = true) {
+    out_ << "\n" << (constant ? "HMI_DESIGN_CONST " : "") << type << " " << name << "[" << std::max<size_t>(v.size(), 1)
+         << "] = {\n";
+    for (size_t i = 0; i < v.size(); ++i) out_ << "    " << row(v[i], i) << ",\n";
+    if (v.empty()) out_ << "    {},\n";
+    out_ << "};\n";
+    if (withCount) out_ << "int32_t " << name << "_count = " << v.size() << ";\n";
+  }
+
+  std::ostream& out() { return out_; }
+
+ private:
+  std::ostream& out_;
+};
+
+void emit(const Design& d, std::ostream& out, const std::vector<std::string>& sources) {
+  Emitter e(out);
+  out << "// Generated by hmi_designc from";
+  for (const auto& s : sources) out << " " << s;
+  out << ". Do not edit.\n#include \"runtime/hmi_tables.h\"\n\n";
+  out << "int32_t hmi_window_width = " << d.width << ";\n";
+  out << "int32_t hmi_window_height = " << d.height << ";\n";
+  out << "int32_t hmi_window_background = " << d.background << ";\n";
+
+  e.table("HmiDobj", "hmi_dobjs", false, d.dobjs, [](const HmiDobj& o, size_t) {
+    std::ostringstream s;
+    s << "{" << o.id << ", " << o.type << ", " << o.index << ", " << o.foreground << ", " << o.background << ", "
+      << o.brush << ", " << o.pattern << ", " << tr(o.world) << ", " << o.parent << ", " << bx(o.box) << ", "
+      << tr(o.local) << ", " << int(o.visible) << ", " << o.firstChild << ", " << o.childCount << ", " << o.firstFunc
+      << ", " << o.funcCount << ", " << tr(o.base) << ", " << o.rotCentreX << ", " << o.rotCentreY << ", "
+      << o.lastAnimId << ", " << o.lastAnimValue << ", " << o.alpha << ", " << o.layer << "}";
+    return s.str();
+  });
+  e.table("HmiSobj", "hmi_sobjs", false, d.sobjs, [](const HmiSobj& o, size_t) {
+    std::ostringstream s;
+    s << "{" << o.foreground << ", " << o.background << ", " << o.brush << ", " << o.pattern << ", " << tr(o.world)
+      << ", " << o.parent << ", " << bx(o.box) << ", " << o.tx << ", " << o.ty << ", " << o.rotCentreX << ", "
+      << o.rotCentreY << ", " << o.alpha << "}";
+    return s.str();
+  });
+  e.table("HmiSobjc", "hmi_sobjsc", true, d.sobjsc, [](const HmiSobjc& o, size_t) {
+    std::ostringstream s;
+    s << "{" << o.id << ", " << o.type << ", " << o.index << ", " << o.basetrans << ", " << int(o.visible) << ", "
+      << o.layer << "}";
+    return s.str();
+  }, false);
+  auto ref = [](const HmiObjRef& r, size_t) { return "{" + std::to_string(r.kind) + ", " + std::to_string(r.index) + "}"; };
+  e.table("HmiObjRef", "hmi_children", true, d.children, ref);
+  e.table("HmiObjRef", "hmi_sequence", true, d.sequence, ref);
+  e.table("HmiBasetrans", "hmi_basetrans", true, d.basetrans, [](const HmiBasetrans& b, size_t) {
+    std::ostringstream s;
+    s << "{" << b.a << ", " << b.b << ", " << b.c << ", " << b.d << ", " << b.rotation << "}";
+    return s.str();
+  });
+  e.table("HmiOfftrans", "hmi_offtrans", true, d.offtrans, [](const HmiOfftrans& b, size_t) {
+    std::ostringstream s;
+    s << "{" << b.tx << ", " << b.ty << ", " << b.px << ", " << b.py << "}";
+    return s.str();
+  });
+  e.table("HmiLine", "hmi_lines", true, d.lines, [](const HmiLine& l, size_t) {
+    return "{" + std::to_string(l.pointCount) + ", " + std::to_string(l.firstCoord) + "}";
+  });
+  e.table("HmiCoord", "hmi_coords", true, d.coords, [](const HmiCoord& p, size_t) {
+    return "{" + std::to_string(p.x) + ", " + std::to_string(p.y) + "}";
+  });
+  e.table("HmiRect", "hmi_rects", true, d.rects, [](const HmiRect& r, size_t) {
+    std::ostringstream s;
+    s << "{" << r.x0 << ", " << r.y0 << ", " << r.x1 << ", " << r.y1 << ", " << int(r.filled) << "}";
+    return s.str();
+  });
+  e.table("HmiLabel", "hmi_labels", false, d.labels, [](const LabelRec& l, size_t) {
+    return "{" + quoted(l.text) + ", " + std::to_string(l.font) + ", " + bx(l.box) + "}";
+  });
+  e.table("HmiClip", "hmi_clips", false, d.clips, [](const HmiClip& k, size_t) {
+    std::ostringstream s;
+    s << "{" << k.xOffset << ", " << k.yOffset << ", " << k.width << ", " << k.height << "}";
+    return s.str();
+  });
+  e.table("HmiBrush", "hmi_brushes", true, d.brushes, [](const HmiBrush& b, size_t) {
+    return "{" + std::to_string(b.width) + ", 0, 0, 0}";
+  });
+  std::vector<HmiPattern> patterns = d.patterns;
+  if (patterns.empty()) {
+    HmiPattern solid{};
+    for (auto& r : solid.rows) r = 0xFFFF;
+    patterns.push_back(solid);
+  }
+  e.table("HmiPattern", "hmi_patterns", false, patterns, [](const HmiPattern& p, size_t) {
+    std::ostringstream s;
+    s << "{{";
+    for (int i = 0; i < 16; ++i) s << (i ? ", " : "") << p.rows[i];
+    s << "}, " << p.kind << ", nullptr}";
+    return s.str();
+  });
+
+  // Names in byte order; the position is the animation id.
+  std::vector<std::pair<std::string, std::vector<int32_t>>> names(d.names.begin(), d.names.end());
+  std::vector<HmiFuncFIndex> findexs;
+  std::vector<int32_t> firsts;
+  for (const auto& n : names) {
+    firsts.push_back(static_cast<int32_t>(findexs.size()));
+    for (int32_t f : n.second) findexs.push_back(HmiFuncFIndex{0, f});
+  }
+  e.table("HmiFuncIndex", "hmi_funcIndex", true, names, [&](const auto& n, size_t i) {
+    return "{" + quoted(n.first) + ", " + std::to_string(firsts[i]) + ", " + std::to_string(n.second.size()) + "}";
+  });
+  e.table("HmiFuncFIndex", "hmi_funcFIndexs", true, findexs, [](const HmiFuncFIndex& f, size_t) {
+    return "{" + std::to_string(f.kind) + ", " + std::to_string(f.func) + "}";
+  });
+  e.table("HmiFunc", "hmi_funcs", true, d.funcs, [](const HmiFunc& f, size_t) {
+    std::ostringstream s;
+    s << "{" << f.argument << ", " << f.count << ", " << f.target << ", " << f.kind << "}";
+    return s.str();
+  });
+  std::vector<int32_t> cur;
+  for (const auto& n : names) {
+    auto it = d.initial.find(n.first);
+    cur.push_back(it == d.initial.end() ? 0 : it->second);
+  }
+  e.table("int32_t", "hmi_curValue", false, cur, [](int32_t v, size_t) { return std::to_string(v); }, false);
+  e.table("HmiState", "hmi_states", true, d.states, [](const HmiState& s, size_t) {
+    std::ostringstream o;
+    o << "{" << s.value << ", " << s.flags << ", " << s.basetrans << ", " << s.offtrans << ", " << s.foreground << ", "
+      << s.background << ", " << s.pattern << ", " << s.brush << ", " << s.alpha << "}";
+    return o.str();
+  });
+  e.table("HmiDeck", "hmi_decks", true, d.decks, [](const HmiDeck& k, size_t) {
+    return "{" + std::to_string(k.value) + ", " + std::to_string(k.firstChild) + ", " + std::to_string(k.childCount) + "}";
+  });
+  auto cust = [](const auto& c, size_t) {
+    std::ostringstream s;
+    s << "{" << c.code << ", " << int(c.flags) << ", " << c.value << ", " << c.minimum << ", " << c.maximum << "}";
+    return s.str();
+  };
+  e.table("HmiCustI", "hmi_custI", false, d.custI, cust);
+  e.table("HmiCustF", "hmi_custF", false, d.custF, cust);
+  out << "\n";
+  for (size_t i = 0; i < d.custS.size(); ++i) {
+    out << "static char hmi_custS_text_" << i << "[] = " << quoted(d.custS[i].text) << ";\n";
+  }
+  e.table("HmiCustS", "hmi_custS", false, d.custS, [](const CustSRec& c, size_t i) {
+    return "{" + std::to_string(c.code) + ", " + std::to_string(c.flags) + ", hmi_custS_text_" + std::to_string(i) +
+           ", -1, 0}";
+  });
+  e.table("HmiFont", "hmi_fonts", false, d.fonts, [](const FontRec& f, size_t) { return "{" + quoted(f.xlfd) + ", nullptr}"; });
+  e.table("HmiFontHeader", "hmi_fontHeaders", true, d.fonts, [](const FontRec& f, size_t i) {
+    return "{0, 0, " + std::to_string(f.width) + ", " + std::to_string(f.height) + ", " + std::to_string(i) + "}";
+  });
+  // Glyphs come with the font work; the tables exist already.
+  std::vector<int> none;
+  e.table("HmiFontChar", "hmi_fontChars", false, none, [](int, size_t) { return std::string(); });
+  e.table("uint8_t", "hmi_fontBits", true, none, [](int, size_t) { return std::string(); });
+  e.table("uint8_t", "hmi_pixelbits", true, none, [](int, size_t) { return std::string(); });
+  e.table("HmiRaster", "hmi_rasters", false, d.rasterFiles, [](const std::string&, size_t) {
+    return std::string("{{-1, -1, -1}, -1, -1, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, nullptr, nullptr, 0}");
+  });
+  out << "\n";
+  for (size_t i = 0; i < d.images.size(); ++i) {
+    out << "static char hmi_image_file_" << i << "[] = " << quoted(d.images[i].first) << ";\n";
+  }
+  e.table("HmiImageObj", "hmi_imageobjs", false, d.images, [](const auto& im, size_t i) {
+    return "{hmi_image_file_" + std::to_string(i) + ", 0, " + std::to_string(im.second) + "}";
+  });
+  e.table("HmiTextio", "hmi_textios", false, d.textios, [](const HmiTextio& t, size_t) {
+    std::ostringstream s;
+    s << "{0, 0, 0, 0, 0, " << int(t.alignment) << ", " << int(t.numberType) << ", 0, 0, 0, 0, " << t.label
+      << ", 0, 0, 0, 0, 0, 0, 0, " << t.highlight << ", {}, nullptr, 0}";
+    return s.str();
+  });
+}
+
+int run(int argc, char** argv) {
+  std::string output;
+  bool logicNames = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "-o" && i + 1 < argc) {
+      output = argv[++i];
+    } else if (a == "--check-logic-names") {
+      logicNames = true;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "hmi_designc: unknown option %s\n", a.c_str());
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (output.empty() || files.empty()) {
+    std::fprintf(stderr, "usage: hmi_designc [--check-logic-names] -o out.cpp file.yaml...\n");
+    return 2;
+  }
+  Design d;
+  std::vector<YAML::Node> roots;
+  std::vector<std::string> shown;
+  try {
+    for (const auto& f : files) {
+      try {
+        roots.push_back(YAML::LoadFile(f));
+      } catch (const YAML::Exception& e) {
+        throw CompileError(f + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+      }
+      if (!roots.back().IsMap() && !roots.back().IsNull()) throw CompileError(f + ": the file must hold a map");
+      size_t slash = f.find_last_of('/');
+      shown.push_back(slash == std::string::npos ? f : f.substr(slash + 1));
+    }
+    Compiler c(d);
+    for (size_t i = 0; i < roots.size(); ++i) c.definitions(roots[i], files[i]);
+    for (size_t i = 0; i < roots.size(); ++i) c.objects(roots[i], files[i]);
+    checkNames(d, logicNames);
+    bake(d);
+  } catch (const CompileError& e) {
+    std::fprintf(stderr, "hmi_designc: %s\n", e.what());
+    return 1;
+  } catch (const YAML::Exception& e) {
+    std::fprintf(stderr, "hmi_designc: line %d: %s\n", e.mark.line + 1, e.msg.c_str());
+    return 1;
+  }
+  std::ostringstream text;
+  emit(d, text, shown);
+  std::ofstream out(output, std::ios::binary);
+  out << text.str();
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "hmi_designc: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }
