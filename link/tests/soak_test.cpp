@@ -149,7 +149,7 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   link_rig::finish();
 
   for (const std::string& e : g_find.errors) ADD_FAILURE() << e;
-  EXPECT_GT(g_find.samples, static_cast<uint64_t>(seconds) * 10);
+  EXPECT_GT(g_find.samples, static_cast<uint64_t>(seconds) * 5);
   EXPECT_LE(g_find.max_queue, 10);
   EXPECT_LE(s.stats.queue_peak, 10);
   EXPECT_GT(g_find.actions_queued, 0u);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/kern.h"
 #include "link/tests/link_rig.h"
 #include "vehicle_data/hmi_rx_raw.h"
 #include "vehicle_data/sbus_tables.h"
@@ -177,6 +178,40 @@ TEST(WireFaults, ActionsComeBackInThePeriodicData) {
   std::vector<uint8_t> pn = link_rig::vc().part_number(2);
   EXPECT_EQ(std::string("AB12-34567-CD"), std::string(pn.begin(), pn.begin() + 13));
   EXPECT_EQ(0, pn[13]);
+  link_rig::finish();
+}
+
+}  // namespace
+
+namespace {
+
+// A word that arrives after the driver's 5 ms time-out ran out but before its
+// timer thread got the processor: the thread must not end the transfer.
+TEST(DriverTimeout, OvertakenTimeOutLeavesTheTransferRunning) {
+  link_rig::Options o;
+  o.data_messages = false;
+  link_rig::start(o);
+  ASSERT_TRUE(board::run_until([] { return count_frame(kStartupKeepAlive) > 0; }, 100 * kNsPerMs));
+  board::run_for(20 * kNsPerMs);
+  link_rig::vc().set_word_ns(5999000);  // every word comes just after the time-out ran out
+  uint64_t t0 = board::now_ns();
+  link_rig::call([] {
+    // Above the timer thread: holds the processor from 4.9 to 6.3 ms, while
+    // the clock, the controller and the word interrupt go on.
+    kern::ThreadAttr a{61, kern::K_SCHED_FIFO, "spinner"};
+    kern::ThreadCreate(0, [](void*) -> void* {
+      kern::usleep(4900);
+      for (int i = 0; i < 140; ++i) kern::nanospin_ns(10000);
+      return nullptr;
+    }, nullptr, &a);
+    mm_send_action(3);
+  });
+  // Word 0 came at t0 + 6.0 ms inside the spin; word 1 is due at t0 + 12 ms.
+  board::run_until([] { return false; }, t0 + 9 * kNsPerMs - board::now_ns());
+  DrvrStatus d = link_rig::drvr();
+  EXPECT_EQ(DRVR_PHASE_WORDS, d.phase);
+  EXPECT_EQ(0u, d.word_timeouts);
+  EXPECT_EQ(1u, d.stale_timeouts);
   link_rig::finish();
 }
 

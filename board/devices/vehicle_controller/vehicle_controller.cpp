@@ -189,6 +189,11 @@ void VehicleController::set_period(int msg, uint64_t ns) {
   period_tick(msg);
 }
 
+void VehicleController::set_word_ns(uint64_t ns) {
+  std::lock_guard<std::recursive_mutex> g(m_);
+  timing_.word_ns = ns;
+}
+
 void VehicleController::period_tick(int msg) {
   std::lock_guard<std::recursive_mutex> g(m_);
   uint64_t period = timing_.period_ns[msg];

@@ -105,6 +105,8 @@ class VehicleController : public serial::WirePeer {
   // The data message is sent at the next chance, whatever its period.
   void send_now(int msg);
   void set_period(int msg, uint64_t ns);
+  // Time from the display's word load to the exchange, from now on.
+  void set_word_ns(uint64_t ns);
 
   // ---- Faults ----
   void set_faults(const Faults& f);
