@@ -78,7 +78,8 @@ void start(const Options& o) {
   g_vc = new board::vc::VehicleController(*g_link, t);
   g_vc->start();
   board::run_program(program);
-  board::run_until([] { return g_ready.load(); }, 50 * board::kNsPerMs);
+  // Real time under a sanitizer and a loaded machine can take a while.
+  board::run_until([] { return g_ready.load(); }, 20000 * board::kNsPerMs);
 }
 
 void call(const std::function<void()>& fn) {
@@ -88,7 +89,7 @@ void call(const std::function<void()>& fn) {
   }
   g_call_done = false;
   board::raise_interrupt(kCallIrq);
-  board::run_until([] { return g_call_done.load(); }, 1000 * board::kNsPerMs);
+  board::run_until([] { return g_call_done.load(); }, 20000 * board::kNsPerMs);
 }
 
 MmStatus mm() {

@@ -120,10 +120,13 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   link_rig::Options o;
   o.clock = board::Clock::Real;
   link_rig::start(o);
+  static std::atomic<bool> checker_started{false};
   link_rig::call([] {
+    checker_started = true;
     kern::ThreadAttr a{15, kern::K_SCHED_FIFO, "soak_checker"};
     kern::ThreadCreate(0, checker, nullptr, &a);
   });
+  ASSERT_TRUE(checker_started.load());
   std::mt19937 rng(20261221);
   uint32_t odo = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
