@@ -12,4 +12,3 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm;-L;/usr/arm-linux-gnueabihf)
 # Threads crash under qemu-user with the cross toolchain's shared libraries;
 # static executables run cleanly.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
