@@ -16,6 +16,9 @@ target_compile_definitions(hmi_screen_rig PRIVATE
 add_dependencies(hmi_screen_rig hmi_design_images)
 
 hmi_add_test(design_golden_test SOURCES ${HMI_DESIGN_TESTS}/golden_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+target_compile_definitions(design_golden_test PRIVATE
+  HMI_GOLDEN_DIR="${HMI_DESIGN_TESTS}/golden"
+  HMI_GOLDEN_OUT_DIR="${HMI_GOLDEN_OUT}")
 
 # The design check on a small design: each case file is one check; the
 # compiler must pass the good one and name the fault in the others.

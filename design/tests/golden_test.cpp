@@ -2,6 +2,7 @@
 // reached with the display requests the charts send for it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -205,6 +206,90 @@ TEST(GoldenSpecial, SelfTestLightsEveryLamp) {
     screens::show_odometer(4213, false);
     value("self_test_deck", 1);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// Hiding the screens again must leave the bare background: no pixel of a
+// text, icon or drum may stay behind outside the damage that hid it.
+TEST(Redraw, HidingEveryScreenLeavesNothingBehind) {
+  display::Picture bare, after;
+  ASSERT_TRUE(screens::run([&] {
+    if (!screens::open_design()) return;
+    screens::hide_all_decks();
+    bare = flush();
+    // The gear drawn in one piece with the status bars, then hidden alone:
+    // its letters' side bearings lie outside their boxes.
+    value("icons_gears_deck", 1);
+    value("tell_tales_deck", 1);
+    screens::show_odometer(4213, false);
+    text("gvx_setting_manual_text", "4");
+    value("gvx_setting_display", 2);
+    value("gvx_setting_manual_display", 1);
+    flush();
+    value("gvx_setting_display", 0);
+    flush();
+    screens::show_main_menu(0, 0);
+    screens::show_odometer(4213, false);
+    screens::show_cursor(3);
+    value("gvx_setting_display", 1);
+    value("gvx_setting_auto_integer", 3);
+    value("gvx_setting_gear_3_display", 1);
+    value("tell_tale_1", 12);
+    value("tell_tale_5", 1);
+    flush();
+    text("gvx_setting_manual_text", "4");
+    value("gvx_setting_display", 2);
+    value("gvx_setting_manual_display", 1);
+    flush();
+    value("gvx_setting_manual_display", 0);  // a blink
+    flush();
+    value("gvx_setting_manual_display", 1);
+    flush();
+    value("gvx_setting_display", 0);  // power mode 0 hides the gear first
+    flush();
+    value("self_test_deck", 1);
+    flush();
+    value("self_test_deck", 0);
+    screens::hide_all_decks();
+    value("main_icons_display", 0);
+    after = flush();
+  }));
+  board::halt();
+  ASSERT_EQ(bare.rgb.size(), after.rgb.size());
+  size_t stale = 0;
+  int first_x = -1, first_y = -1;
+  for (size_t i = 0; i < bare.rgb.size(); ++i) {
+    if (bare.rgb[i] == after.rgb[i]) continue;
+    if (stale++ == 0) {
+      first_x = int(i % size_t(bare.width));
+      first_y = int(i / size_t(bare.width));
+    }
+  }
+  EXPECT_EQ(stale, 0u) << "first stale pixel at column " << first_x << ", row " << first_y;
+}
+
+// A comparison that fails writes the expected, actual and difference
+// pictures, the difference marking exactly the pixels that differ.
+TEST(GoldenCompare, AFailingComparisonWritesTheDifference) {
+  display::Picture p;
+  ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_DIR) + "/main_menu_en_0.png", &p));
+  p.rgb[size_t(100) * size_t(p.width) + 200] ^= 0xFFFFFF;
+  const std::string message = screens::compare_golden(p, "main_menu_en_0");
+  EXPECT_NE(message.find("1 pixels differ"), std::string::npos) << message;
+  display::Picture diff;
+  ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_diff.png", &diff));
+  size_t marked = 0;
+  for (uint32_t px : diff.rgb) marked += px == 0xFF00FF;
+  EXPECT_EQ(marked, 1u);
+  EXPECT_EQ(diff.at(200, 100), 0xFF00FFu);
+  EXPECT_TRUE(std::filesystem::exists(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_expected.png"));
+  EXPECT_TRUE(std::filesystem::exists(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_actual.png"));
+  std::filesystem::remove(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_diff.png");
+  std::filesystem::remove(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_expected.png");
+  std::filesystem::remove(std::string(HMI_GOLDEN_OUT_DIR) + "/main_menu_en_0_actual.png");
 }
 
 }  // namespace
