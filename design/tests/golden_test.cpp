@@ -293,3 +293,18 @@ TEST(GoldenCompare, AFailingComparisonWritesTheDifference) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GoldenPopup, WarningFrameOverTheMainMenu) {
+  expect_screen("popup_frame", [] {
+    screens::hide_all_decks();
+    screens::show_main_menu(0, 0);
+    screens::show_odometer(4213, false);
+    screens::show_cursor(1);
+    value("truck_apps_alpha_layer", 0);
+    value("warnings_deck", 1);
+  });
+}
+
+}  // namespace
