@@ -308,3 +308,63 @@ TEST(GoldenPopup, WarningFrameOverTheMainMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu shown again in another language looks as if shown in it first:
+// no letter of the old labels stays behind.
+TEST(Redraw, ALanguageChangeLeavesNoOldLetters) {
+  display::Picture changed;
+  ASSERT_TRUE(screens::run([&] {
+    if (!screens::open_design()) return;
+    screens::hide_all_decks();
+    screens::show_main_menu(0, 0);
+    screens::show_cursor(2);
+    flush();
+    // As the system chart opens the main menu again: every deck hidden first.
+    screens::hide_all_decks();
+    screens::show_main_menu(2, 0);
+    screens::show_cursor(2);
+    changed = flush();
+  }));
+  board::halt();
+  display::Picture fresh;
+  ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_DIR) + "/main_menu_fr_2.png", &fresh));
+  // The golden has the odometer; compare the centre field only.
+  size_t stale = 0;
+  for (int y = 41; y <= 234; ++y)
+    for (int x = 0; x < 480; ++x) stale += fresh.at(x, y) != changed.at(x, y);
+  EXPECT_EQ(stale, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts that change while their screen stays: the new text looks as if it
+// had been the first, in the units and the manual gear.
+TEST(Redraw, ChangedTextsLeaveNoOldLetters) {
+  display::Picture changed, fresh;
+  ASSERT_TRUE(screens::run([&] {
+    if (!screens::open_design()) return;
+    screens::hide_all_decks();
+    value("icons_gears_deck", 1);
+    screens::show_odometer(4213, false);
+    text("gvx_setting_manual_text", "4");
+    value("gvx_setting_display", 2);
+    value("gvx_setting_manual_display", 1);
+    fresh = flush();
+    text("odo_units_text", "km");
+    text("gvx_setting_manual_text", "-");
+    flush();
+    text("odo_units_text", "mi");
+    text("gvx_setting_manual_text", "4");
+    changed = flush();
+  }));
+  board::halt();
+  size_t stale = 0;
+  for (size_t i = 0; i < fresh.rgb.size(); ++i) stale += fresh.rgb[i] != changed.rgb[i];
+  EXPECT_EQ(stale, 0u);
+}
+
+}  // namespace
