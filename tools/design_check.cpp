@@ -82,9 +82,20 @@ Snapshot take() {
   return s;
 }
 
-// Strings get buffers of their own: routing may grow and release them.
+// Every text buffer the check and the routing make is kept until the tool
+// ends: restoring a snapshot replaces the tables' pointers.
+std::vector<void*>* const g_kept = new std::vector<void*>;
+
+void* keptAllocate(uint32_t size) {
+  void* p = std::malloc(size);
+  g_kept->push_back(p);
+  return p;
+}
+
+// Strings get buffers of their own, marked constant (capacity 0), so that
+// routing copies them before it grows them and never releases them.
 char* own(const std::string& s) {
-  char* p = static_cast<char*>(std::malloc(s.size() + 1));
+  char* p = static_cast<char*>(keptAllocate(static_cast<uint32_t>(s.size() + 1)));
   std::memcpy(p, s.c_str(), s.size() + 1);
   return p;
 }
@@ -99,7 +110,7 @@ void restore(const Snapshot& s) {
   for (size_t i = 0; i < s.custS.size(); ++i) {
     hmi_custS[i] = s.custS[i];
     hmi_custS[i].string = own(s.custText[i]);
-    hmi_custS[i].capacity = static_cast<int32_t>(s.custText[i].size() + 1);
+    hmi_custS[i].capacity = 0;
   }
   for (size_t i = 0; i < s.labels.size(); ++i) {
     hmi_labels[i] = s.labels[i];
@@ -474,6 +485,7 @@ std::vector<std::string> design_check(const DesignCheckInput& in) {
   Problems p;
   g_imageDir = in.imageDir;
   hostLoadImageSlot = loadImageSize;
+  nuvraAllocate = keptAllocate;
   g_fonts.clear();
   std::set<uint8_t> chars;
   for (int c = 0x20; c <= 0xFF; ++c) chars.insert(static_cast<uint8_t>(c));
