@@ -21,7 +21,11 @@ target_compile_definitions(design_golden_test PRIVATE
   HMI_GOLDEN_OUT_DIR="${HMI_GOLDEN_OUT}")
 
 # The design check on a small design: each case file is one check; the
-# compiler must pass the good one and name the fault in the others.
+# compiler must pass the good one and name the fault in the others. The
+# compiler is a host tool: cross builds leave these to the host build.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 set(HMI_CHECK_CASES ${HMI_DESIGN_TESTS}/check_cases)
 function(hmi_design_check_case name pattern)
   add_test(NAME design_check_${name}
