@@ -93,3 +93,6 @@ add_dependencies(runtime_draw_equivalence_test draw_test_images)
 hmi_add_test(runtime_draw_text_test SOURCES ${DRAW_TESTS}/draw_text_test.cpp
   LIBS hmi_runtime hmi_draw_test_design board_display)
 add_dependencies(runtime_draw_text_test draw_test_images)
+hmi_add_test(runtime_draw_image_test SOURCES ${DRAW_TESTS}/draw_image_test.cpp ${DRAW_TESTS}/png_fixture.cpp
+  LIBS hmi_runtime hmi_draw_test_design board_display)
+add_dependencies(runtime_draw_image_test draw_test_images)
