@@ -96,3 +96,13 @@ add_dependencies(runtime_draw_text_test draw_test_images)
 hmi_add_test(runtime_draw_image_test SOURCES ${DRAW_TESTS}/draw_image_test.cpp ${DRAW_TESTS}/png_fixture.cpp
   LIBS hmi_runtime hmi_draw_test_design board_display)
 add_dependencies(runtime_draw_image_test draw_test_images)
+
+# Benchmark of the display update (not a test): run it from its folder, where
+# the pictures are.
+if(HMI_HAVE_BENCHMARK)
+  add_executable(runtime_draw_bench ${DRAW_TESTS}/draw_bench.cpp)
+  target_link_libraries(runtime_draw_bench PRIVATE hmi_runtime hmi_draw_test_design board_display benchmark::benchmark
+    ${HMI_GTEST_LIBS}
+    Threads::Threads)
+  add_dependencies(runtime_draw_bench draw_test_images)
+endif()
