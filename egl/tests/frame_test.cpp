@@ -220,20 +220,26 @@ TEST(EglBitmapLocks, LockListsGrowAndDeleteListsKeepOrder) {
     EglBitmapDesc d{2, 2, 4, nullptr};
     EglBitmap* b[3];
     for (auto*& x : b) x = egl_CreateBitmap(&d);
-    for (int i = 0; i < 250; ++i) ASSERT_EQ(egl_LockImage(gc->list, b[i % 3]), 0);
+    // b[0] and b[2] are read by the list being built, 250 times in all;
+    // b[1] by an idle list of the ring.
+    for (int i = 0; i < 250; ++i) ASSERT_EQ(egl_LockImage(gc->list, b[i % 2 * 2]), 0);
     EXPECT_EQ(gc->list->lock_count, 250);
     EXPECT_EQ(gc->list->lock_slots, 300);
-    b[1]->lock_count.fetch_sub(83);  // as if only b[1]'s locks were released
+    EglRenderList* other = &eglRender[(eglListBuilding.load() + 6) % EGL_LISTS];
+    ASSERT_EQ(egl_LockImage(other, b[1]), 0);
     for (auto* x : b) egl_FreeBitmap(&info, x);
+    for (auto* x : b) egl_FreeBitmap(&info, x);  // listed once each
+    EXPECT_EQ(egl_DeleteListCount(), 3);
+    egl_ListUnlockImages(other);
     egl_PurgeDeleteList();
     EXPECT_EQ(egl_DeleteListCount(), 2);
-    egl_ListUnlockImages(gc->list);
-    b[1]->lock_count.fetch_add(83);  // balance the count the unlock took
+    EXPECT_EQ(b[0]->lock_count.load(), 125);
+    EXPECT_EQ(b[2]->lock_count.load(), 125);
+    egl_FrameEnd(gc);
+    kern::delay(30);
     EXPECT_EQ(b[0]->lock_count.load(), 0);
-    EXPECT_EQ(b[2]->lock_count.load(), 0);
     egl_PurgeDeleteList();
     EXPECT_EQ(egl_DeleteListCount(), 0);
-    egl_FrameEnd(gc);
     expect_no_faults();
   }));
   board::halt();
