@@ -614,6 +614,7 @@ TEST(EglBitmaps, ConvertsImagePixels) {
     const auto* ab = static_cast<const uint8_t*>(am->alpha->virt);
     EXPECT_EQ(std::vector<uint8_t>(ab, ab + 10), (std::vector<uint8_t>{255, 0, 255, 0, 0, 0, 0, 0, 0, 255}));
     EXPECT_EQ(egl_CreateAlphaMap(&info, &m, 2, 0), nullptr);
+    for (EglBitmap* x : {b, a, p, am}) egl_FreeBitmap(&info, x);
   }));
   board::halt();
 }
