@@ -35,6 +35,9 @@ bool private_root_with(const std::vector<std::pair<std::string, std::string>>& f
     std::filesystem::create_directories(std::filesystem::path(root + path).parent_path());
     std::ofstream(root + path) << text;
   }
+  // The sanitizers read /proc when the process ends.
+  std::filesystem::create_directories(root + "/proc");
+  if (::mount("/proc", (root + "/proc").c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) return false;
   return ::chroot(root.c_str()) == 0 && ::chdir("/") == 0;
 }
 
