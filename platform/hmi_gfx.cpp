@@ -3,11 +3,6 @@
 
 #include "platform/hmi_gfx_task.h"
 
-const char* const strGfxAnimations[HMI_GFX_ANIMATION_COUNT] = {
-#define HMI_ANIMATION(index, name) #name,
-#include "design/animation_names.def"
-#undef HMI_ANIMATION
-};
 static_assert(HMI_ANIM_self_test_deck == HMI_GFX_ANIMATION_COUNT - 1);
 
 std::atomic<char> strGfxLabelStrQueue[HMI_GFX_QUEUE_SLOTS][HMI_GFX_SLOT_SIZE];

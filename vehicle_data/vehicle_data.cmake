@@ -28,6 +28,11 @@ hmi_add_test(vehicle_data_part_numbers_test
   SOURCES ${HMI_VD_TEST_DIR}/vd_part_numbers_test.cpp
   LIBS hmi_vehicle_data)
 hmi_add_fuzzer(vehicle_data_part_numbers_fuzz
-  SOURCES ${HMI_VD_TEST_DIR}/fuzz_part_numbers.cpp
-  LIBS hmi_vehicle_data
+  # The reader is built into the target itself so that libFuzzer sees its coverage.
+  SOURCES ${HMI_VD_TEST_DIR}/fuzz_part_numbers.cpp ${CMAKE_CURRENT_LIST_DIR}/hmi_part_numbers.cpp
   CORPUS ${HMI_VD_TEST_DIR}/corpus_part_numbers)
+hmi_add_fuzzer(vehicle_data_decoder_fuzz
+  SOURCES ${HMI_VD_TEST_DIR}/fuzz_decoder.cpp ${CMAKE_CURRENT_LIST_DIR}/hmi_rx.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/hmi_tx.cpp ${CMAKE_CURRENT_LIST_DIR}/sbus_tables.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/hmi_part_numbers.cpp ${HMI_VD_TEST_DIR}/fake_mm.cpp
+  CORPUS ${HMI_VD_TEST_DIR}/corpus_decoder)

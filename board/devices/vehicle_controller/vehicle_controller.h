@@ -1,0 +1,182 @@
+// A simulated vehicle controller on the other end of the link's wire. It
+// speaks the link protocol word by word through the serial model: answers
+// each display frame, acknowledges keep-alives, sends its data messages (4
+// periodic data, 3 test-mode data, 2 trailer names), raises its request line
+// when it has data, and applies the display's action messages to its own
+// vehicle state. Faults can be injected on the wire.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/devices/serial/serial_link.h"
+
+namespace board::vc {
+
+constexpr int kMsgTrailerNames = 2;
+constexpr int kMsgEtm = 3;
+constexpr int kMsgPeriodic = 4;
+
+enum class Key { Prev, Next, Back, Forward, Ok };
+
+struct Timing {
+  uint64_t word_ns = 8000;          // from the display's word load to the exchange
+  uint64_t end_ns = 40000;          // from the last word to the end signal
+  uint64_t request_pulse_ns = 4000; // request line pulse width
+  uint64_t request_retry_ns = 4000000;  // pulse again while data waits
+  uint64_t abort_grace_ns = 300000; // transfer line down and no word: the display gave up
+  uint64_t period_ns[5] = {0, 0, 500000000, 100000000, 20000000};  // per data message, 0 = never
+};
+
+// Faults on the wire; each count applies to that many next occasions.
+struct Faults {
+  int refuse = 0;         // answer NAK to display frames whatever their checksum
+  int corrupt_rx = 0;     // a bit of the display's frame flips on the way in
+  int corrupt_tx = 0;     // a bit of the controller's data frame flips on the way out
+  int stall = 0;          // stop clocking words in the middle of a transfer
+  int stall_at_word = 3;  // ... after this many words
+  int omit_end = 0;       // no end signal at all after a transfer
+  int end_line_only = 0;  // end latch set but no end-of-transfer interrupt
+  int odd_length = 0;     // data frames go out with an odd length word
+  int oversize_length = 0;    // a frame with a length word above the display's limit
+  uint16_t oversize_word = 1000;
+  int wrong_id = 0;       // data frames go out with id `bad_id`
+  uint8_t bad_id = 5;
+  int wrong_type = 0;     // data frames go out with type `bad_type`
+  uint8_t bad_type = 1;
+  int drop_request = 0;   // request-line pulses that never reach the wire
+  bool mute = false;      // clock no word at all
+};
+
+// One transfer as seen on the wire.
+struct WireTransfer {
+  uint64_t start_ns = 0;
+  uint64_t end_ns = 0;
+  bool completed = false;                 // false: the display gave up (port reset or time-out)
+  std::vector<uint16_t> display_words;    // as the display sent them
+  std::vector<uint16_t> vc_words;         // as the controller meant to send them (before corruption)
+  std::vector<uint16_t> display_frame;    // the display's frame: length word .. checksum (empty: none)
+  bool display_frame_ok = false;          // checksum matched as received
+  uint16_t vc_answer = 0;                 // the controller's verdict on the display's frame
+  int vc_msg = 0;                         // data message id sent (0: none)
+  bool vc_frame_faulty = false;           // the frame sent was a fault (bad id, type, length or bits)
+  std::vector<uint8_t> vc_payload;        // payload of the data frame sent
+  uint16_t display_answer = 0;            // the display's verdict on the controller's frame
+};
+
+struct ActionRecord {
+  uint64_t ns;
+  int row;
+  std::vector<uint8_t> payload;
+};
+
+struct KeepAliveRecord {
+  uint64_t ns;
+  bool startup;  // payload 01 01
+};
+
+class VehicleController : public serial::WirePeer {
+ public:
+  explicit VehicleController(serial::SerialLink& link, Timing timing = {});
+  // Attaches to the link's wire and starts the periodic messages. Call after
+  // board::start and before the program runs.
+  void start();
+
+  // ---- Vehicle state ----
+  // Any field of the periodic (first) or test-mode data by its name; false
+  // when no field has that name.
+  bool set_field(const std::string& name, uint32_t value);
+  bool field(const std::string& name, uint32_t* value);
+  void set_power_mode(uint8_t mode);
+  void set_key(Key key, bool down);
+  void set_speed_mph(double mph);
+  // Trailer n (1..10), at most 15 bytes, zero-filled.
+  void set_trailer_name(int n, const std::string& name);
+  std::string trailer_name(int n);
+  std::vector<uint8_t> periodic();
+  std::vector<uint8_t> etm();
+  std::vector<uint8_t> trailer_names();
+  // Part number / ROM level received for image n (1..3), as sent.
+  std::vector<uint8_t> part_number(int n);
+  std::vector<uint8_t> rom_level(int n);
+  // The data message is sent at the next chance, whatever its period.
+  void send_now(int msg);
+  void set_period(int msg, uint64_t ns);
+  // Time from the display's word load to the exchange, from now on.
+  void set_word_ns(uint64_t ns);
+
+  // ---- Faults ----
+  void set_faults(const Faults& f);
+  Faults faults();
+  void update_faults(const std::function<void(Faults&)>& fn);
+
+  // ---- What happened ----
+  std::vector<WireTransfer> transfers();
+  // The transfers logged from index `from` on.
+  std::vector<WireTransfer> transfers_from(size_t from);
+  size_t transfer_count();
+  std::vector<ActionRecord> actions();
+  std::vector<KeepAliveRecord> keepalives();
+  uint64_t request_pulses();
+  uint64_t dropped_requests();
+  void clear_logs();
+
+  // serial::WirePeer
+  void display_changed() override;
+
+ private:
+  struct Xfer {
+    bool active = false;
+    uint64_t gen = 0;
+    uint64_t resets_at_start = 0;
+    std::vector<uint16_t> out;   // frame words to send
+    int total = 0;               // words each way, 0 until word 0 moved
+    int index = 0;               // words moved
+    bool stall = false;          // no more words will move
+    bool stall_planned = false;
+    bool corrupt_tx = false;
+    bool exchange_scheduled = false;
+    bool corrupt_rx = false;
+    bool refuse = false;
+    std::vector<uint16_t> in;    // words as received (after any injected corruption)
+    WireTransfer rec;
+  };
+
+  void begin_transfer_locked();
+  void schedule_exchange_locked();
+  void do_exchange(uint64_t gen);
+  void finish_locked(bool completed);
+  void check_abort(uint64_t gen);
+  void apply_display_frame_locked(const std::vector<uint16_t>& f);
+  void apply_action_locked(int row, const std::vector<uint8_t>& payload);
+  std::vector<uint16_t> build_frame_locked(int* msg, bool* faulty, std::vector<uint8_t>* payload);
+  void request_tick();
+  void period_tick(int msg);
+  void pulse_request_locked();
+  bool put_locked(const char* name, uint32_t value);
+
+  serial::SerialLink& link_;
+  Timing timing_;
+  std::recursive_mutex m_;
+  uint8_t periodic_[154] = {};
+  uint8_t etm_[207] = {};
+  uint8_t trailers_[150] = {};
+  uint8_t part_numbers_[3][24] = {};
+  uint8_t rom_levels_[3][4] = {};
+  bool due_[5] = {};
+  Faults faults_;
+  Xfer x_;
+  uint64_t gen_ = 0;
+  std::vector<WireTransfer> log_;
+  std::vector<ActionRecord> actions_;
+  std::vector<KeepAliveRecord> keepalives_;
+  uint64_t pulses_ = 0;
+  uint64_t dropped_ = 0;
+  uint64_t period_gen_[5] = {};
+  bool started_ = false;
+};
+
+}  // namespace board::vc

@@ -1,0 +1,27 @@
+// Information chart: the entry points the logic task and the system chart call.
+#pragma once
+
+#include <cstdint>
+
+#include "charts/hmi_chart_model.h"
+
+extern HmiChartEvent _sfEvent_hmi_info_model_;
+
+void hmi_info_model_init(void);
+void hmi_info_model_init_data(void);
+void hmi_info_model_gateway(void);
+
+void hmi_info_model_start(void);
+void hmi_info_model_tick(void);
+void hmi_info_model_enter(void);
+void hmi_info_model_exit(void);
+void hmi_info_model_unitsChanged(void);
+
+void hmi_info_model_onKeyPrev(uint8_t action);
+void hmi_info_model_onKeyNext(uint8_t action);
+void hmi_info_model_onKeyBack(uint8_t action);
+void hmi_info_model_onKeyForward(uint8_t action);
+void hmi_info_model_onKeyOk(uint8_t action);
+
+// The warning pop-up area that covered the application was hidden.
+void hmi_info_model_popupHidden(void);

@@ -1,0 +1,194 @@
+// The link in real time against a vehicle controller that keeps breaking the
+// wire. Runs LINK_SOAK_SECONDS seconds (default 60).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/kern.h"
+#include "link/tests/link_rig.h"
+#include "platform/hmi_logic.h"
+#include "vehicle_data/hmi_rx_raw.h"
+#include "vehicle_data/sbus_tables.h"
+
+namespace {
+
+using board::vc::WireTransfer;
+
+// Written by the checker thread only; read after the board halted.
+struct Findings {
+  uint64_t samples = 0;
+  uint64_t actions_queued = 0;
+  int max_queue = 0;
+  std::vector<std::string> errors;
+};
+Findings g_find;
+std::atomic<bool> g_stop{false};
+
+// The payloads of periodic frames the display acknowledged, oldest first.
+std::vector<std::vector<uint8_t>> g_acked;
+size_t g_scanned = 0;
+size_t g_last_match = 0;
+
+void note(const std::string& e) {
+  if (g_find.errors.size() < 20) g_find.errors.push_back(e);
+}
+
+void scan_wire() {
+  for (const WireTransfer& t : link_rig::vc().transfers_from(g_scanned)) {
+    ++g_scanned;
+    if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
+      g_acked.push_back(t.vc_payload);
+  }
+}
+
+// Under the data mutex: the raw record is a frame the display acknowledged,
+// never an older one than it held before, and at most one behind the newest
+// (whose completion may still wait for the mutex).
+void check_raw() {
+  scan_wire();
+  std::vector<uint8_t> raw(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH);
+  if (g_acked.empty()) {
+    if (raw != std::vector<uint8_t>(HMI_RX_PERIODIC_LENGTH, 0)) note("raw record set before any good frame");
+    return;
+  }
+  size_t n = g_acked.size();
+  for (size_t back = 0; back < 3 && back < n; ++back) {
+    size_t i = n - 1 - back;
+    if (g_acked[i] == raw) {
+      if (i + 1 < g_last_match) note("raw record went back to an older frame");
+      g_last_match = i + 1;
+      return;
+    }
+  }
+  note("raw record is not one of the last good frames (sample " + std::to_string(g_find.samples) + ")");
+}
+
+void* checker(void*) {
+  std::mt19937 rng(7);
+  while (!g_stop) {
+    kern::delay(50);
+    HmiMutexLock();
+    ++g_find.samples;
+    check_raw();
+    MmStatus s{};
+    mm_get_status(&s);
+    if (s.queue_count > g_find.max_queue) g_find.max_queue = s.queue_count;
+    // What the logic would send: a few requests a tick, values changing.
+    int n = static_cast<int>(rng() % 4);
+    for (int k = 0; k < n; ++k) {
+      int row = 1 + static_cast<int>(rng() % 76);
+      const SbusMsgEntry& e = sbus_tx_action_msgs[row];
+      for (uint16_t b = 0; b < e.length; ++b) e.data[b] = static_cast<uint8_t>(rng());
+      g_find.actions_queued += static_cast<uint64_t>(mm_send_action(row));
+    }
+    HmiMutexUnlock();
+  }
+  return nullptr;
+}
+
+void random_fault(std::mt19937& rng) {
+  int kind = static_cast<int>(rng() % 12);
+  int n = 1 + static_cast<int>(rng() % 6);
+  link_rig::vc().update_faults([&](board::vc::Faults& f) {
+    switch (kind) {
+      case 0: f.refuse += n; break;
+      case 1: f.corrupt_rx += 1 + n % 3; break;
+      case 2: f.corrupt_tx += 1 + n % 3; break;
+      case 3: f.stall += 1; f.stall_at_word = 1 + n; break;
+      case 4: f.omit_end += 1; break;
+      case 5: f.end_line_only += 1; break;
+      case 6: f.odd_length += 1; break;
+      case 7: f.oversize_length += 1; f.oversize_word = static_cast<uint16_t>(805 + rng() % 3000); break;
+      case 8: f.wrong_id += 1; f.bad_id = static_cast<uint8_t>(rng() % 2 ? 0 : 5 + rng() % 250); break;
+      case 9: f.wrong_type += 1; f.bad_type = static_cast<uint8_t>(rng() % 2 ? 1 : 3); break;
+      case 10: f.drop_request += n; break;
+      default: break;  // a quiet spell
+    }
+  });
+}
+
+TEST(LinkSoak, RandomWireFaultsInRealTime) {
+  int seconds = 60;
+  if (const char* e = std::getenv("LINK_SOAK_SECONDS")) seconds = std::max(1, std::atoi(e));
+  link_rig::Options o;
+  o.clock = board::Clock::Real;
+  link_rig::start(o);
+  static std::atomic<bool> checker_started{false};
+  link_rig::call([] {
+    checker_started = true;
+    kern::ThreadAttr a{15, kern::K_SCHED_FIFO, "soak_checker"};
+    kern::ThreadCreate(0, checker, nullptr, &a);
+  });
+  ASSERT_TRUE(checker_started.load());
+  std::mt19937 rng(20261221);
+  uint32_t odo = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    link_rig::vc().set_field("Odometer", ++odo);  // every periodic frame differs
+    link_rig::vc().set_field("PowerMode", odo & 3);
+    if (rng() % 8 == 0) random_fault(rng);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15 + rng() % 30));
+  }
+  // Quiet wire, then no more data: the link must settle on the controller's
+  // last frame.
+  link_rig::vc().set_faults({});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  g_stop = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  link_rig::vc().send_now(board::vc::kMsgPeriodic);
+  for (int msg = 2; msg <= 4; ++msg) link_rig::vc().set_period(msg, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::vector<uint8_t> raw;
+  link_rig::call([&] { raw.assign(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH); });
+  MmStatus s = link_rig::mm();
+  std::vector<WireTransfer> wire = link_rig::vc().transfers();
+  link_rig::finish();
+
+  for (const std::string& e : g_find.errors) ADD_FAILURE() << e;
+  EXPECT_GT(g_find.samples, static_cast<uint64_t>(seconds) * 5);
+  EXPECT_LE(g_find.max_queue, 10);
+  EXPECT_LE(s.stats.queue_peak, 10);
+  EXPECT_GT(g_find.actions_queued, 0u);
+  // The faults did reach the link.
+  EXPECT_GT(s.stats.not_acked, 0u);
+  EXPECT_GT(s.stats.bad_checksum, 0u);
+
+  // The settled raw record is the last periodic frame the display acknowledged.
+  std::vector<uint8_t> last;
+  for (const WireTransfer& t : wire)
+    if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
+      last = t.vc_payload;
+  EXPECT_EQ(last, raw);
+
+  // No frame goes out more than five times in a row unacknowledged: a run of
+  // one frame ends with an acknowledgement, another frame or a broken transfer
+  // (after which the layer starts the frame anew).
+  std::vector<uint16_t> cur;
+  int run = 0, worst = 0;
+  for (const WireTransfer& t : wire) {
+    if (!t.completed) {
+      run = 0;
+      cur.clear();
+      continue;
+    }
+    if (t.display_frame.empty()) continue;
+    run = (t.display_frame == cur) ? run + 1 : 1;
+    cur = t.display_frame;
+    worst = std::max(worst, run);
+    if (t.vc_answer == 0x5A) {
+      run = 0;
+      cur.clear();
+    }
+  }
+  EXPECT_LE(worst, 5);
+  EXPECT_GE(worst, 1);
+}
+
+}  // namespace
