@@ -184,7 +184,9 @@ TEST(DrawGlyphs, AnAsymmetricGlyphLandsUprightAtItsPen) {
           EXPECT_EQ(px, 0xFFFFFFu) << x << ", " << y;
           ++full;
         }
-        if (c == 0) EXPECT_EQ(px, kBackdrop) << x << ", " << y;
+        if (c == 0) {
+          EXPECT_EQ(px, kBackdrop) << x << ", " << y;
+        }
       }
     }
     EXPECT_GT(full, 10);

@@ -200,7 +200,9 @@ TEST(TextObjectString, NumbersParseInEveryBase) {
   for (const P& c : cases) {
     long v = 0;
     EXPECT_EQ(nuvraParseNumber(c.text, &v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 
