@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Builds the cluster and runs it on the simulated board.
-#
-# Without arguments it plays the default scenario (design/scenarios/tour.txt)
-# on the virtual clock and writes a screenshot of every step and a contact
-# sheet to out/screens/. With arguments it passes them to hmi_cluster (see
-# hmi_cluster --help); it runs in the build folder, where the design's images
-# are, so file arguments are made absolute first.
+# Builds the cluster and runs it on the simulated board in real time, playing
+# the default scenario (design/scenarios/tour.txt) on the simulated vehicle
+# controller; screenshots of every step and a contact sheet go to out/run/.
+# Any options are passed to the board instead (see
+# build/normal/board/run/hmi_cluster --help). The program reads its images
+# from ./images/, so it runs in the build folder; file arguments are made
+# absolute first.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 ./tools/install-deps.sh
 cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/normal -j "$(nproc)" --target hmi_cluster hmi_design_images
 if [ $# -eq 0 ]; then
-  set -- --virtual --scenario design/scenarios/tour.txt --out out/screens
+  set -- --scenario design/scenarios/tour.txt --out out/run
 fi
 args=()
 while [ $# -gt 0 ]; do

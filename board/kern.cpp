@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <algorithm>
 #include <shared_mutex>
 
 #include "board/sim_internal.h"
@@ -27,7 +28,10 @@ struct MemBlock {
 };
 std::shared_mutex g_mem_m;
 std::vector<MemBlock> g_mem;
-uint64_t g_next_phys = 0x80000000u;
+// The drawing engine addresses memory as offsets into this window.
+constexpr uint64_t kPhysBase = 0x80000000u;
+constexpr uint64_t kPhysWindow = 64u << 20;
+uint64_t g_next_phys = kPhysBase;
 
 struct Channel {
   std::deque<kern::_pulse> pulses;
@@ -475,14 +479,34 @@ void out16(uintptr_t port, uint16_t value) { reg_write(port, 2, value); }
 void out32(uintptr_t port, uint32_t value) { reg_write(port, 4, value); }
 
 void* mmap(void*, size_t len, int, int flags, int, int64_t) {
-  if (!(flags & K_MAP_PHYS) || !(flags & K_MAP_ANON) || len == 0 || len > (256u << 20)) return K_MAP_FAILED;
+  if (!(flags & K_MAP_PHYS) || !(flags & K_MAP_ANON) || len == 0 || len > kPhysWindow) return K_MAP_FAILED;
   size_t rounded = (len + 4095u) & ~size_t{4095};
   auto* host = static_cast<uint8_t*>(std::aligned_alloc(4096, rounded));
   if (!host) return K_MAP_FAILED;
   std::memset(host, 0, rounded);
   std::unique_lock<std::shared_mutex> g(g_mem_m);
+  // Fresh addresses while the window lasts, so a stale address always points
+  // at a freed block; after that, the space of the longest-freed block that fits.
   uint64_t phys = g_next_phys;
-  g_next_phys += rounded + 4096;  // a gap, so an overrun never lands in the next block
+  if (g_next_phys + rounded + 4096 <= kPhysBase + kPhysWindow) {
+    g_next_phys += rounded + 4096;  // a gap, so an overrun never lands in the next block
+  } else {
+    auto it = std::find_if(g_mem.begin(), g_mem.end(), [&](const MemBlock& b) { return !b.live && b.len >= rounded; });
+    if (it == g_mem.end()) {
+      std::free(host);
+      return K_MAP_FAILED;
+    }
+    phys = it->phys;
+    size_t free_len = it->len;
+    g_mem.erase(it);
+    g_mem.push_back(MemBlock{phys, free_len, host, true});
+    if (free_len > rounded) {
+      // Keep the rest for later; the host block is the size asked for.
+      g_mem.back().len = rounded;
+      g_mem.push_back(MemBlock{phys + rounded, free_len - rounded, nullptr, false});
+    }
+    return host;
+  }
   g_mem.push_back(MemBlock{phys, rounded, host, true});
   return host;
 }

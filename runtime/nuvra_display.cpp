@@ -531,7 +531,22 @@ static void drawImageObject(NuvraLayerContext* ctx, EglGC* gc, NuvraDrawAttrs* a
   const int32_t slot = hmi_imageobjs[image].slot;
   if (slot < 0 || slot >= hmi_rasters_count) return;
   HmiRaster* r = &hmi_rasters[slot];
-  if (r->width == 0 && r->height == 0 && nuvraLoadImageObject(image) == 0) return;
+  if (r->width == 0 && r->height == 0) {
+    if (nuvraLoadImageObject(image) == 0) return;
+    // The compiled boxes of pictures not yet loaded know nothing of their
+    // size: the objects showing this slot take their real boxes now, so
+    // that later damage over them redraws them.
+    for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+      const HmiDobj& o = hmi_dobjs[i];
+      if (o.type != HMI_TYPE_IMAGE || o.index < 0 || o.index >= hmi_imageobjs_count ||
+          hmi_imageobjs[o.index].slot != slot) {
+        continue;
+      }
+      HmiExtent box;
+      nuvraComputeObjectExtent(HMI_REF_DYNAMIC, i, &box);
+      nuvraUpdateExtentUp(o.parent);
+    }
+  }
   nuvraDrawRaster(ctx, gc, a, r, t);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/nuvra_wrap.h"
 
 void nuvraReleasePatterns(void);
+void nuvraTextioAlignAll(void);
 
 uint32_t nuvraGlyphsDecoded = 0;
 static bool s_missingReported = false;
@@ -215,6 +216,7 @@ void nuvraMeasureLabels(void) {
     nuvraComputeObjectExtent(HMI_REF_STATIC, i, &b);
     nuvraUpdateExtentUp(hmi_sobjs[i].parent);
   }
+  nuvraTextioAlignAll();
 }
 
 void nuvraDrawString(NuvraLayerContext* ctx, EglGC* gc, NuvraDrawAttrs* a, HmiLabel* l, const NuvraTransform* t) {

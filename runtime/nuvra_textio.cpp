@@ -323,6 +323,22 @@ static void refresh(int32_t object, HmiTextio* t, HmiCustS* e) {
   nuvraUpdateExtentUp(o.parent);
 }
 
+// At the design's start: the compiled positions of text objects come from
+// estimated text widths, so each aligned object takes its place once its
+// label has been measured, as it does after every change.
+void nuvraTextioAlignAll(void) {
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    HmiDobj& o = hmi_dobjs[i];
+    if (o.type != HMI_TYPE_TEXTIO || o.index < 0 || o.index >= hmi_textios_count || o.parent < 0) continue;
+    HmiTextio* t = &hmi_textios[o.index];
+    if (t->maxChars != 0 || !(t->alignment == 1 || (t->alignment >= 3 && t->alignment <= 7))) continue;
+    alignObject(i, t);
+    HmiExtent box;
+    nuvraComputeObjectExtent(HMI_REF_DYNAMIC, i, &box);
+    nuvraUpdateExtentUp(o.parent);
+  }
+}
+
 static void routeOwned(HmiTextio* t, int32_t id, int32_t value) {
   if (id < 0) return;
   const char* name = nuvraIdToName(id);

@@ -632,7 +632,8 @@ class Compiler {
                    s["pass_through"] && boolean(c, s["pass_through"], "pass_through"),
                    s["anim"] ? str(c, s["anim"], "anim") : "");
     }
-    if (kind == "textio" && n["anim"]) customString(c, n, self, 2, text, false, str(c, n["anim"], "anim"));
+    // A text object takes each character of its key text itself.
+    if (kind == "textio" && n["anim"]) customString(c, n, self, 2, text, true, str(c, n["anim"], "anim"));
     if (kind == "image" && n["anim"]) customString(c, n, self, 1, text, false, str(c, n["anim"], "anim"));
     int32_t firstCard = -1;
     int32_t initialCard = 0;

@@ -229,6 +229,22 @@ TEST(Memory, ContiguousBlocksHavePhysicalAddresses) {
   board::halt();
 }
 
+TEST(Memory, FreedSpaceIsReusedOnceTheWindowIsUsedUp) {
+  board::start(board::Clock::Virtual);
+  // 200 blocks of 1 MiB, each freed before the next: three times the window.
+  for (int i = 0; i < 200; ++i) {
+    void* p = kern::mmap(nullptr, 1u << 20, kern::K_PROT_READ | kern::K_PROT_WRITE, kern::K_MAP_PHYS | kern::K_MAP_ANON,
+                         kern::K_NOFD, 0);
+    ASSERT_NE(p, kern::K_MAP_FAILED) << i;
+    int64_t phys = 0;
+    ASSERT_EQ(kern::mem_offset(p, kern::K_NOFD, 1, &phys, nullptr), 0);
+    EXPECT_GE(phys, 0x80000000);
+    EXPECT_LE(phys + (1 << 20), 0x80000000 + (64 << 20));
+    kern::munmap(p, 1u << 20);
+  }
+  board::halt();
+}
+
 TEST(RealClock, ThreadsSleepAndWake) {
   board::start(board::Clock::Real);
   static std::atomic<int> woke{0};

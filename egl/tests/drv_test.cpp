@@ -90,6 +90,7 @@ TEST(DrvLayer, ALayerPushedLeftShowsFromInsideItsBuffer) {
     drv_layer_position(0, -10, 0);
     drv_layer_enable(0, 1);
     EXPECT_EQ(drv_layer_update(0, 0), 1);
+    drv_mem_free(b);
   }));
   EXPECT_EQ(reg(0x10020, 4), 0x800F010Fu);  // 16 bits, 960 / 64, 271
   EXPECT_EQ(reg(0x10024, 4), phys);
@@ -114,6 +115,7 @@ TEST(DrvLayer, ALayerPushedOffTheTopStaysInsideItsBuffer) {
     drv_layer_set_buffer(0, b);
     drv_layer_position(0, 0, -300);
     drv_layer_update(0, 0);
+    drv_mem_free(b);
   }));
   // At most the last row is shown: 271 rows in, never past the buffer.
   EXPECT_EQ(reg(0x10028, 4), phys + 271 * 960);
@@ -134,6 +136,7 @@ TEST(DrvLayer, ModeAndBlendWordsByLayer) {
     drv_layer_config(5, 1, 480, 272, 512, 0);
     drv_layer_set_buffer(5, b);
     for (int n : {1, 2, 3, 5}) drv_layer_update(n, 0);
+    drv_mem_free(b);
   }));
   EXPECT_EQ(reg(0x10030, 4), 0x800F0000u);  // layer 1 has no height bits
   EXPECT_EQ(reg(0x10040, 4), 0x800F010Fu);
@@ -163,6 +166,7 @@ TEST(DrvLayer, DeferredUpdateWaitsForTheFrameInterrupt) {
     EXPECT_EQ(drv_sync.load(), sync + 1);
     after = Controller::attach()->reg32(0x10048);
     flags_after = stLayer[2].flags.load();
+    drv_mem_free(b);
   }));
   EXPECT_EQ(before, 0u);
   EXPECT_EQ(flags_before & DRV_LAYER_PENDING, DRV_LAYER_PENDING);
@@ -220,12 +224,16 @@ TEST(DrvMem, RoundsToSixtyFourAndPrintsEachFrameBuffer) {
   EXPECT_EQ(one->size, 64u);
   EXPECT_NE(one->phys, 0u);
   EXPECT_TRUE(board::phys_range_live(one->phys, 64));
+  const uint32_t one_phys = one->phys;
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->phys, 0u);
   EXPECT_EQ(none->virt, nullptr);
   EXPECT_EQ(none->size, 0u);
   EXPECT_EQ(out, "layer 3\n ");
   EXPECT_EQ(drv_mem_free(nullptr), 0);
+  EXPECT_EQ(drv_mem_free(one), 1);
+  EXPECT_FALSE(board::phys_range_live(one_phys, 64));
+  EXPECT_EQ(drv_mem_free(none), 1);
   board::halt();
 }
 

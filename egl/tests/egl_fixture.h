@@ -47,14 +47,14 @@ inline void add_extent(int x0, int y0, int x1, int y1, int layer) {
 
 inline std::vector<uint32_t> list_words(const EglRenderList* l) {
   const auto* b = static_cast<const uint32_t*>(l->memory->virt);
-  return std::vector<uint32_t>(b, l->write);
+  return std::vector<uint32_t>(b, static_cast<const uint32_t*>(l->write));
 }
 
 template <class F>
 std::vector<uint32_t> emitted(EglGC* gc, F f) {
   const uint32_t* from = gc->list->write;
   f();
-  return std::vector<uint32_t>(from, gc->list->write);
+  return std::vector<uint32_t>(from, static_cast<const uint32_t*>(gc->list->write));
 }
 
 inline uint32_t P(int x, int y) { return (uint32_t(x) & 0xFFF) | (uint32_t(y) & 0xFFF) << 16; }

@@ -106,3 +106,23 @@ TEST(FontRaster, MissingFontFileIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runtime places a bitmap at the pen plus a negative offset only, and
+// measures strings by their bitmaps: every glyph must start at or left of
+// its pen and reach at least to its advance.
+TEST(FontRaster, BitmapsCoverTheirAdvanceFromThePen) {
+  std::vector<uint8_t> bits;
+  FontRaster f;
+  std::string error;
+  std::set<uint8_t> chars;
+  for (int c = 0x20; c <= 0x7E; ++c) chars.insert(uint8_t(c));
+  ASSERT_TRUE(font_rasterise("/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf", 24, chars, "o", bits, f, error));
+  for (const FontGlyph& g : f.glyphs) {
+    EXPECT_LE(g.xOffset, 0) << int(g.code);
+    EXPECT_GE(g.width + g.xOffset, g.advance) << int(g.code);
+  }
+}
+
+}  // namespace

@@ -43,10 +43,7 @@ TEST(ImagePath, DeviceBitmapNamesSwapTheirSlash) {
 }
 
 std::vector<uint8_t> ddbFile(uint16_t w, uint16_t h, uint16_t depth, uint16_t coding, std::vector<uint8_t> data) {
-  std::vector<uint8_t> f = {uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
-                            uint8_t(depth), uint8_t(depth >> 8), uint8_t(coding), uint8_t(coding >> 8)};
-  f.insert(f.end(), data.begin(), data.end());
-  return f;
+  return ddb_file_bytes(w, h, depth, coding, data);
 }
 
 // Decodes a whole file; empty when refused.

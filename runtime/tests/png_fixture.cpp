@@ -55,3 +55,12 @@ bool png_fixture_write(const std::string& path, const PngFixture& f) {
   const std::vector<uint8_t> bytes = png_fixture_bytes(f);
   return !bytes.empty() && write_file(path, bytes);
 }
+
+std::vector<uint8_t> ddb_file_bytes(uint16_t w, uint16_t h, uint16_t depth, uint16_t coding,
+                                    const std::vector<uint8_t>& data) {
+  const uint8_t header[8] = {uint8_t(w),     uint8_t(w >> 8),     uint8_t(h),      uint8_t(h >> 8),
+                             uint8_t(depth), uint8_t(depth >> 8), uint8_t(coding), uint8_t(coding >> 8)};
+  std::vector<uint8_t> f(header, header + 8);
+  for (uint8_t b : data) f.push_back(b);
+  return f;
+}

@@ -20,3 +20,7 @@ struct PngFixture {
 std::vector<uint8_t> png_fixture_bytes(const PngFixture& f);
 bool png_fixture_write(const std::string& path, const PngFixture& f);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// A device-bitmap file: the 8-byte header (little-endian width, height, depth,
+// coding), then data.
+std::vector<uint8_t> ddb_file_bytes(uint16_t w, uint16_t h, uint16_t depth, uint16_t coding,
+                                    const std::vector<uint8_t>& data);

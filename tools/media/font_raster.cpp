@@ -34,20 +34,29 @@ bool font_rasterise(const std::string& ttf, int pixelSize, const std::set<uint8_
     const FT_GlyphSlot g = face->glyph;
     if (FT_Get_Char_Index(face, code) == 0 && code != ' ') continue;
     const FT_Bitmap& bm = g->bitmap;
-    const int width = std::clamp(static_cast<int>(bm.width), 1, 255);
+    const int advance = std::clamp(static_cast<int>((g->advance.x + 32) >> 6), 0, 255);
+    // The runtime draws a bitmap at the pen plus a negative offset only and
+    // measures a string by its bitmaps: a left bearing becomes blank columns,
+    // and every bitmap reaches at least to the advance, so that a label's box
+    // holds all of its ink.
+    const int xOffset = std::clamp(std::min(g->bitmap_left, 0), -128, 0);
+    const int pad = std::max(g->bitmap_left, 0);
+    const int width = std::clamp(std::max(pad + static_cast<int>(bm.width), advance - xOffset), 1, 255);
     std::vector<uint8_t> cov(static_cast<size_t>(width) * out.height, 0);
     for (unsigned r = 0; r < bm.rows; ++r) {
       const int row = ascent - g->bitmap_top + static_cast<int>(r);
       if (row < 0 || row >= out.height) continue;
-      for (unsigned c = 0; c < bm.width && static_cast<int>(c) < width; ++c) {
-        cov[static_cast<size_t>(row) * width + c] = bm.buffer[static_cast<ptrdiff_t>(r) * bm.pitch + c];
+      for (unsigned c = 0; c < bm.width; ++c) {
+        const int col = pad + static_cast<int>(c);
+        if (col >= width) break;
+        cov[static_cast<size_t>(row) * width + col] = bm.buffer[static_cast<ptrdiff_t>(r) * bm.pitch + c];
       }
     }
     FontGlyph glyph{};
     glyph.code = code;
-    glyph.advance = static_cast<uint8_t>(std::clamp(static_cast<int>((g->advance.x + 32) >> 6), 0, 255));
+    glyph.advance = static_cast<uint8_t>(advance);
     glyph.width = static_cast<uint8_t>(width);
-    glyph.xOffset = static_cast<int8_t>(std::clamp(g->bitmap_left, -128, 127));
+    glyph.xOffset = static_cast<int8_t>(xOffset);
     glyph.offset = static_cast<uint32_t>(bits.size());
     rle_encode(cov.data(), cov.size(), bits);
     glyph.codedLength = static_cast<uint32_t>(bits.size() - glyph.offset);

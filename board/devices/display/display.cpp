@@ -83,7 +83,9 @@ void Controller::write(uint32_t offset, int width, uint32_t value) {
 void Controller::start_frames() {
   if (frames_running_) return;
   frames_running_ = true;
-  board::schedule_in(kFramePeriodNs, [this] { frame_tick(); });
+  // Frames keep to the panel's own clock, not to when the last one was served.
+  next_frame_ns_ = board::now_ns() + kFramePeriodNs;
+  board::schedule_at(next_frame_ns_, [this] { frame_tick(); });
 }
 
 void Controller::frame_tick() {
@@ -103,7 +105,8 @@ void Controller::frame_tick() {
   const uint32_t s = r32(kStatus) | kFrameBit;
   std::memcpy(&regs_[kStatus], &s, 4);
   if (r32(kMask) & kFrameBit) board::raise_interrupt(kIrq);
-  board::schedule_in(kFramePeriodNs, [this] { frame_tick(); });
+  next_frame_ns_ += kFramePeriodNs;
+  board::schedule_at(next_frame_ns_, [this] { frame_tick(); });
 }
 
 void Controller::execute(uint32_t addr, uint32_t count) {

@@ -71,6 +71,7 @@ class Controller : public board::Device, private EngineMemory {
   bool busy_ = false;
   bool frames_running_ = false;
   uint64_t frames_ = 0;
+  uint64_t next_frame_ns_ = 0;
   uint64_t done_ = 0;
 };
 

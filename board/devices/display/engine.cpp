@@ -207,6 +207,7 @@ void Engine::polygon(const std::vector<int32_t>& xy) {
   if (rx1 < rx0 || ry1 < ry0) return;
   const int stride = ((flag_w_ + 7) / 8 + 63) & ~63;
   const Surface f{regs_[0x114] & 0x3FFFFC0, uint32_t(stride), 1};
+  int64_t top = ry1 + 1, bottom = ry0 - 1;  // rows whose flags an edge touched
   for (size_t i = 0; i < n; ++i) {
     int64_t x0 = xy[2 * i], y0 = xy[2 * i + 1];
     int64_t x1 = xy[2 * ((i + 1) % n)], y1 = xy[2 * ((i + 1) % n) + 1];
@@ -223,23 +224,29 @@ void Engine::polygon(const std::vector<int32_t>& xy) {
       uint8_t* fr = row(f, 0, int(py), stride, true);
       if (!fr) return;
       fr[col >> 3] ^= uint8_t(0x80 >> (col & 7));
+      top = std::min(top, py);
+      bottom = std::max(bottom, py);
     }
   }
   const uint32_t colour = regs_[0x120];
   const int alpha = fill_alpha();
-  for (int py = ry0; py <= ry1; ++py) {
-    const uint8_t* fr = row(f, 0, py, stride, false);
+  for (int64_t py = top; py <= bottom; ++py) {
+    const uint8_t* fr = row(f, 0, int(py), stride, false);
     if (!fr) return;
     bool in = false;
     int start = 0;
     for (int px = rx0; px <= rx1; ++px) {
+      if ((px & 7) == 0 && fr[px >> 3] == 0 && px + 7 <= rx1) {
+        px += 7;  // a byte without an edge changes nothing
+        continue;
+      }
       if (fr[px >> 3] & (0x80 >> (px & 7))) {
-        if (in) span(start, px - 1, py, colour, alpha);
+        if (in) span(start, px - 1, int(py), colour, alpha);
         in = !in;
         start = px;
       }
     }
-    if (in) span(start, rx1, py, colour, alpha);
+    if (in) span(start, rx1, int(py), colour, alpha);
   }
 }
 

@@ -77,12 +77,14 @@ TEST(DisplayController, RunsAListAndRaisesListDone) {
     kern::out32(g_io + 0x44, sizeof w / 4);
     kern::out8(g_io + 0x48, 1);
     kern::delay(5);
+    uint16_t px[2];
+    std::memcpy(px, target.host, 4);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[1], 0xFC00);
+    kern::munmap(list.host, 4096);
+    kern::munmap(target.host, 4096);
   }));
   EXPECT_EQ(g_done.load(), 1);
-  uint16_t px[2];
-  std::memcpy(px, target.host, 4);
-  EXPECT_EQ(px[0], 0);
-  EXPECT_EQ(px[1], 0xFC00);
   EXPECT_EQ(Controller::attach()->faults().total(), 0u);
   board::halt();
 }
@@ -99,6 +101,7 @@ TEST(DisplayController, CountsAListStartedWhileBusy) {
     kern::out8(g_io + 0x48, 1);
     kern::out8(g_io + 0x48, 1);
     kern::delay(5);
+    kern::munmap(list.host, 4096);
   }));
   EXPECT_EQ(g_done.load(), 1);
   EXPECT_EQ(Controller::attach()->faults().busy_start, 1u);
@@ -139,6 +142,7 @@ TEST(DisplayController, AcknowledgesOnlyTheBitWrittenZero) {
     EXPECT_EQ(kern::in32(g_io + 0x20), 2u);
     kern::out32(g_io + 0x20, 0xFFFFFFFDu);
     EXPECT_EQ(kern::in32(g_io + 0x20), 0u);
+    kern::munmap(list.host, 4096);
   }));
   board::halt();
 }
@@ -186,6 +190,8 @@ TEST(DisplayController, ComposesTheLayersThePanelShows) {
     set_layer(2, l2.phys, true, 64, 8, 1, 0x12000, 0x03E0);
     set_layer(5, l5.phys, false, 64, 8, 1, 0, 0);
     actual = Controller::attach()->compose();
+    kern::out32(g_io + 0x10100, 0);
+    for (Block* b : {&l0, &l2, &l5}) kern::munmap(b->host, 4096);
   }));
   Picture expected;
   expected.width = 8;
