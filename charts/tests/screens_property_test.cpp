@@ -59,15 +59,21 @@ RC_GTEST_PROP(ScreenHistory, ConstantInputAfterAnyHistorySettles, ()) {
     for (int t = 0; t < hold; ++t) OneTick();
   }
   Apply(GenInput());
+  // An intro started by the history plays to its end first (the power region
+  // then rests); the screens follow within a few ticks and then stay.
   Observed last = Observe();
+  int power_change = 0;
   int last_change = 0;
-  for (int tick = 1; tick <= 120; ++tick) {
+  for (int tick = 1; tick <= 300; ++tick) {
     OneTick();
     const Observed now = Observe();
+    if (now.power != last.power) power_change = tick;
     if (!(now == last)) last_change = tick;
     last = now;
   }
-  RC_ASSERT(last_change <= 6);
+  RC_LOG() << "power rests from tick " << power_change << ", last change on tick " << last_change << "\n";
+  RC_ASSERT(power_change <= 150);
+  RC_ASSERT(last_change <= power_change + 6);
 }
 
 }  // namespace
