@@ -337,6 +337,28 @@ TEST(Redraw, ALanguageChangeLeavesNoOldLetters) {
   EXPECT_EQ(stale, 0u);
 }
 
+TEST(Redraw, ALanguageChangeInPlaceLeavesNoOldLetters) {
+  display::Picture changed;
+  ASSERT_TRUE(screens::run([&] {
+    if (!screens::open_design()) return;
+    screens::hide_all_decks();
+    screens::show_main_menu(0, 0);
+    screens::show_cursor(2);
+    flush();
+    // The labels replaced where they stand, with no deck hidden in between.
+    screens::show_main_menu(2, 0);
+    screens::show_cursor(2);
+    changed = flush();
+  }));
+  board::halt();
+  display::Picture fresh;
+  ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_DIR) + "/main_menu_fr_2.png", &fresh));
+  size_t stale = 0;
+  for (int y = 41; y <= 234; ++y)
+    for (int x = 0; x < 480; ++x) stale += fresh.at(x, y) != changed.at(x, y);
+  EXPECT_EQ(stale, 0u);
+}
+
 }  // namespace
 
 namespace {
