@@ -61,6 +61,22 @@ static void go_idle(Core& c) {
   c.harness_cv.notify_all();
 }
 
+// Takes the earliest timed event and runs it in device context. The virtual
+// clock moves to its time; the real clock is already there.
+static void fire_first_event(Core& c, std::unique_lock<std::mutex>& lk) {
+  auto it = c.events.begin();
+  Core::Timed ev = std::move(it->second);
+  c.events.erase(it);
+  c.event_keys.erase(ev.id);
+  if (c.clock == Clock::Virtual && ev.when > c.now) c.now = ev.when;
+  lk.unlock();
+  {
+    std::lock_guard<std::recursive_mutex> g(g_bus);
+    ev.fn();
+  }
+  lk.lock();
+}
+
 // Virtual clock: hands the processor to the best ready thread, firing timed
 // events and interrupts while none is ready. Called by whoever gives up the
 // processor (a thread that blocks, is preempted or ends; or the harness).
@@ -95,17 +111,7 @@ static void dispatch(Core& c, std::unique_lock<std::mutex>& lk) {
       go_idle(c);
       return;
     }
-    auto it = c.events.begin();
-    Core::Timed ev = std::move(it->second);
-    c.events.erase(it);
-    c.event_keys.erase(ev.id);
-    if (ev.when > c.now) c.now = ev.when;
-    lk.unlock();
-    {
-      std::lock_guard<std::recursive_mutex> g(g_bus);
-      ev.fn();
-    }
-    lk.lock();
+    fire_first_event(c, lk);
   }
 }
 
@@ -291,19 +297,7 @@ void cancel_locked(Core& c, EventId id) {
 }
 
 void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until) {
-  while (!c.events.empty() && c.events.begin()->first.first <= until && !c.halted) {
-    auto it = c.events.begin();
-    Core::Timed ev = std::move(it->second);
-    c.events.erase(it);
-    c.event_keys.erase(ev.id);
-    if (ev.when > c.now) c.now = ev.when;
-    lk.unlock();
-    {
-      std::lock_guard<std::recursive_mutex> g(g_bus);
-      ev.fn();
-    }
-    lk.lock();
-  }
+  while (!c.events.empty() && c.events.begin()->first.first <= until && !c.halted) fire_first_event(c, lk);
   if (c.now < until) c.now = until;
 }
 
@@ -320,16 +314,7 @@ static void clock_thread_main(Core& c) {
       c.clock_cv.wait_for(lk, std::chrono::nanoseconds(when - now));
       continue;
     }
-    auto it = c.events.begin();
-    Core::Timed ev = std::move(it->second);
-    c.events.erase(it);
-    c.event_keys.erase(ev.id);
-    lk.unlock();
-    {
-      std::lock_guard<std::recursive_mutex> g(g_bus);
-      ev.fn();
-    }
-    lk.lock();
+    fire_first_event(c, lk);
   }
 }
 
