@@ -53,14 +53,50 @@ void Engine::put(uint8_t* p, int b, uint32_t v) const {
   std::memcpy(p, &w, 2);
 }
 
+namespace {
+// (s * a + d * (255 - a) + 127) / 255, exactly: the sum stays below 65535,
+// where (y + 1 + (y >> 8)) >> 8 equals y / 255.
+inline uint32_t mix_channel(uint32_t s, uint32_t d, uint32_t a) {
+  const uint32_t y = s * a + d * (255 - a) + 127;
+  return (y + 1 + (y >> 8)) >> 8;
+}
+inline uint32_t mix16(uint32_t dst, uint32_t src, uint32_t a) {
+  const uint32_t r = mix_channel((src >> 10) & 31, (dst >> 10) & 31, a);
+  const uint32_t g = mix_channel((src >> 5) & 31, (dst >> 5) & 31, a);
+  const uint32_t bl = mix_channel(src & 31, dst & 31, a);
+  return 0x8000u | r << 10 | g << 5 | bl;
+}
+// Fills n 16-bit pixels with one value, doubling what is already written.
+inline void fill16(uint8_t* p, int n, uint16_t v) {
+  if (n <= 0) return;
+  std::memcpy(p, &v, 2);
+  size_t done = 2;
+  const size_t total = size_t(n) * 2;
+  while (done < total) {
+    const size_t k = std::min(done, total - done);
+    std::memcpy(p + done, p, k);
+    done += k;
+  }
+}
+// One row of an alpha copy at 16 bits a pixel. Selects rather than branches
+// (alpha maps change from pixel to pixel), and rows never overlap, so the
+// compiler may work on many pixels at once.
+void blend_row16(uint8_t* __restrict d, const uint8_t* __restrict s, const uint8_t* __restrict a, int n) {
+  for (int i = 0; i < n; ++i) {
+    uint16_t dv, sv;
+    std::memcpy(&dv, d + 2 * i, 2);
+    std::memcpy(&sv, s + 2 * i, 2);
+    const uint16_t m = uint16_t(mix16(dv, sv, a[i]));
+    const uint16_t out = a[i] == 0 ? dv : a[i] == 255 ? sv : m;
+    std::memcpy(d + 2 * i, &out, 2);
+  }
+}
+}  // namespace
+
 uint32_t Engine::mix(uint32_t dst, uint32_t src, uint32_t a, int b) const {
   if (a >= 255) return b == 1 ? (src & 0xFF) : (src & 0xFFFF);
-  auto m = [a](uint32_t s, uint32_t d) { return (s * a + d * (255 - a) + 127) / 255; };
-  if (b == 1) return m(src & 0xFF, dst & 0xFF);
-  const uint32_t r = m((src >> 10) & 31, (dst >> 10) & 31);
-  const uint32_t g = m((src >> 5) & 31, (dst >> 5) & 31);
-  const uint32_t bl = m(src & 31, dst & 31);
-  return 0x8000u | r << 10 | g << 5 | bl;
+  if (b == 1) return mix_channel(src & 0xFF, dst & 0xFF, a);
+  return mix16(dst, src, a);
 }
 
 int Engine::line_alpha() const { return (regs_[0x109] & 0x80) ? int(regs_[0x122] & 0xFF) : 255; }
@@ -89,8 +125,7 @@ void Engine::span(int x0, int x1, int y, uint32_t colour, int alpha) {
   if (alpha >= 255 && t.bpp == 1) {
     std::memset(p, int(colour & 0xFF), size_t(n));
   } else if (alpha >= 255) {
-    const uint16_t c = uint16_t(colour);
-    for (int i = 0; i < n; ++i) std::memcpy(p + 2 * i, &c, 2);
+    fill16(p, n, uint16_t(colour));
   } else {
     for (int i = 0; i < n; ++i) put(p + i * t.bpp, t.bpp, mix(get(p + i * t.bpp, t.bpp), colour, uint32_t(alpha), t.bpp));
   }
@@ -373,9 +408,11 @@ void Engine::alpha_copy(const uint32_t* o) {
     const uint8_t* a = s ? row(al, ax + (x0 - dx), ay + j, n, false) : nullptr;
     uint8_t* d = a ? row(t, x0, y, n, true) : nullptr;
     if (!d) continue;
-    for (int i = 0; i < n; ++i) {
-      if (a[i] == 0) continue;
-      put(d + i * t.bpp, t.bpp, mix(get(d + i * t.bpp, t.bpp), get(s + i * t.bpp, t.bpp), a[i], t.bpp));
+    if (t.bpp == 2) {
+      blend_row16(d, s, a, n);
+    } else {
+      for (int i = 0; i < n; ++i)
+        if (a[i] != 0) d[i] = uint8_t(mix(d[i], s[i], a[i], 1));
     }
     stats_.pixels += uint64_t(n);
   }
