@@ -313,50 +313,35 @@ namespace {
 
 // The menu shown again in another language looks as if shown in it first:
 // no letter of the old labels stays behind.
+// A language change of the main menu leaves no old letters, whether every deck
+// is hidden first (as the system chart opens the menu) or the labels are
+// replaced where they stand.
 TEST(Redraw, ALanguageChangeLeavesNoOldLetters) {
-  display::Picture changed;
+  const bool hide_first[] = {true, false};
+  display::Picture changed[2];
   ASSERT_TRUE(screens::run([&] {
     if (!screens::open_design()) return;
-    screens::hide_all_decks();
-    screens::show_main_menu(0, 0);
-    screens::show_cursor(2);
-    flush();
-    // As the system chart opens the main menu again: every deck hidden first.
-    screens::hide_all_decks();
-    screens::show_main_menu(2, 0);
-    screens::show_cursor(2);
-    changed = flush();
+    for (int c = 0; c < 2; ++c) {
+      screens::hide_all_decks();
+      screens::show_main_menu(0, 0);
+      screens::show_cursor(2);
+      flush();
+      if (hide_first[c]) screens::hide_all_decks();
+      screens::show_main_menu(2, 0);
+      screens::show_cursor(2);
+      changed[c] = flush();
+    }
   }));
   board::halt();
   display::Picture fresh;
   ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_DIR) + "/main_menu_fr_2.png", &fresh));
-  // The golden has the odometer; compare the centre field only.
-  size_t stale = 0;
-  for (int y = 41; y <= 234; ++y)
-    for (int x = 0; x < 480; ++x) stale += fresh.at(x, y) != changed.at(x, y);
-  EXPECT_EQ(stale, 0u);
-}
-
-TEST(Redraw, ALanguageChangeInPlaceLeavesNoOldLetters) {
-  display::Picture changed;
-  ASSERT_TRUE(screens::run([&] {
-    if (!screens::open_design()) return;
-    screens::hide_all_decks();
-    screens::show_main_menu(0, 0);
-    screens::show_cursor(2);
-    flush();
-    // The labels replaced where they stand, with no deck hidden in between.
-    screens::show_main_menu(2, 0);
-    screens::show_cursor(2);
-    changed = flush();
-  }));
-  board::halt();
-  display::Picture fresh;
-  ASSERT_TRUE(display::read_png(std::string(HMI_GOLDEN_DIR) + "/main_menu_fr_2.png", &fresh));
-  size_t stale = 0;
-  for (int y = 41; y <= 234; ++y)
-    for (int x = 0; x < 480; ++x) stale += fresh.at(x, y) != changed.at(x, y);
-  EXPECT_EQ(stale, 0u);
+  for (int c = 0; c < 2; ++c) {
+    // The golden has the odometer; compare the centre field only.
+    size_t stale = 0;
+    for (int y = 41; y <= 234; ++y)
+      for (int x = 0; x < 480; ++x) stale += fresh.at(x, y) != changed[c].at(x, y);
+    EXPECT_EQ(stale, 0u) << (hide_first[c] ? "decks hidden first" : "labels replaced in place");
+  }
 }
 
 }  // namespace

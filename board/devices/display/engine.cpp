@@ -111,13 +111,17 @@ void Engine::plot(int x, int y, uint32_t colour, int alpha) {
   ++stats_.pixels;
 }
 
-void Engine::span(int x0, int x1, int y, uint32_t colour, int alpha) {
+bool Engine::clip_row(int y, int* x0, int* x1) const {
   if (clip_on()) {
-    if (y < int(regs_[0x117] & 0xFFF) || y > int(regs_[0x118] & 0xFFF)) return;
-    x0 = std::max(x0, int(regs_[0x115] & 0xFFF));
-    x1 = std::min(x1, int(regs_[0x116] & 0xFFF));
+    if (y < int(regs_[0x117] & 0xFFF) || y > int(regs_[0x118] & 0xFFF)) return false;
+    *x0 = std::max(*x0, int(regs_[0x115] & 0xFFF));
+    *x1 = std::min(*x1, int(regs_[0x116] & 0xFFF));
   }
-  if (x1 < x0) return;
+  return *x1 >= *x0;
+}
+
+void Engine::span(int x0, int x1, int y, uint32_t colour, int alpha) {
+  if (!clip_row(y, &x0, &x1)) return;
   const Surface t = target();
   uint8_t* p = row(t, x0, y, x1 - x0 + 1, true);
   if (!p) return;
@@ -367,12 +371,7 @@ void Engine::copy(const uint32_t* o) {
   for (int j = 0; j < h; ++j) {
     int x0 = dx, x1 = dx + w - 1;
     const int y = dy + j;
-    if (clip_on()) {
-      if (y < int(regs_[0x117] & 0xFFF) || y > int(regs_[0x118] & 0xFFF)) continue;
-      x0 = std::max(x0, int(regs_[0x115] & 0xFFF));
-      x1 = std::min(x1, int(regs_[0x116] & 0xFFF));
-    }
-    if (x1 < x0) continue;
+    if (!clip_row(y, &x0, &x1)) continue;
     const int n = x1 - x0 + 1;
     const uint8_t* s = row(src, sx + (x0 - dx), sy + j, n, false);
     uint8_t* d = s ? row(dst, x0, y, n, true) : nullptr;
@@ -397,12 +396,7 @@ void Engine::alpha_copy(const uint32_t* o) {
   for (int j = 0; j < h; ++j) {
     int x0 = dx, x1 = dx + w - 1;
     const int y = dy + j;
-    if (clip_on()) {
-      if (y < int(regs_[0x117] & 0xFFF) || y > int(regs_[0x118] & 0xFFF)) continue;
-      x0 = std::max(x0, int(regs_[0x115] & 0xFFF));
-      x1 = std::min(x1, int(regs_[0x116] & 0xFFF));
-    }
-    if (x1 < x0) continue;
+    if (!clip_row(y, &x0, &x1)) continue;
     const int n = x1 - x0 + 1;
     const uint8_t* s = row(src, sx + (x0 - dx), sy + j, n, false);
     const uint8_t* a = s ? row(al, ax + (x0 - dx), ay + j, n, false) : nullptr;

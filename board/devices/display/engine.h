@@ -65,6 +65,8 @@ class Engine {
   uint32_t mix(uint32_t dst, uint32_t src, uint32_t a, int bpp) const;
   void plot(int x, int y, uint32_t colour, int alpha);
   void span(int x0, int x1, int y, uint32_t colour, int alpha);  // inclusive, clipped
+  // Cuts the row [x0, x1] of line y to the clip; false when nothing is left.
+  bool clip_row(int y, int* x0, int* x1) const;
   int line_alpha() const;
   int fill_alpha() const;
 
