@@ -311,11 +311,9 @@ TEST(GoldenPopup, WarningFrameOverTheMainMenu) {
 
 namespace {
 
-// The menu shown again in another language looks as if shown in it first:
-// no letter of the old labels stays behind.
-// A language change of the main menu leaves no old letters, whether every deck
-// is hidden first (as the system chart opens the menu) or the labels are
-// replaced where they stand.
+// The menu shown again in another language looks as if shown in it first, no
+// letter of the old labels left behind: whether every deck is hidden first (as
+// the system chart opens the menu) or the labels are replaced where they stand.
 TEST(Redraw, ALanguageChangeLeavesNoOldLetters) {
   const bool hide_first[] = {true, false};
   display::Picture changed[2];
