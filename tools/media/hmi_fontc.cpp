@@ -15,11 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> texts;
-  struct Spec {
+  struct FontJob {
     std::string name, ttf;
     int pixels;
   };
-  std::vector<Spec> specs;
+  std::vector<FontJob> jobs;
   for (int i = 2; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--texts" && i + 1 < argc) {
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
       ss << in.rdbuf();
       texts.push_back(ss.str());
     } else if (a == "--font" && i + 3 < argc) {
-      specs.push_back({argv[i + 1], argv[i + 2], std::atoi(argv[i + 3])});
+      jobs.push_back({argv[i + 1], argv[i + 2], std::atoi(argv[i + 3])});
       i += 3;
     } else {
       std::fprintf(stderr, "hmi_fontc: unexpected argument %s\n", a.c_str());
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   const std::set<uint8_t> chars = font_chars_of(texts);
   std::vector<uint8_t> bits;
   std::vector<FontRaster> fonts;
-  for (const Spec& s : specs) {
+  for (const FontJob& s : jobs) {
     FontRaster f;
     std::string error;
     if (!font_rasterise(s.ttf, s.pixels, chars, s.name, bits, f, error)) {
