@@ -102,16 +102,22 @@ void small_extents(int n, int layer) {
   for (int i = 0; i < n; ++i) add_extent(i % 96 * 5, i / 96 * 2, i % 96 * 5 + 1, i / 96 * 2, layer);
 }
 
+// Layer 0 after one drawn frame that damaged a single box, the frame shown.
+EglGC* frame_after_one_box() {
+  EglGC* gc = open_egl();
+  egl_SelectLayer(0);
+  extents_count = 0;
+  add_extent(10, 20, 59, 29, 0);
+  egl_FrameBegin(gc);
+  egl_FrameEnd(gc);
+  kern::delay(30);
+  return gc;
+}
+
 TEST(EglFrame, ExactlyTheDirtyLimitStillCopiesAndThenFlipsTheWholeLayer) {
   size_t copies = 0;
   ASSERT_TRUE(run_on_board([&] {
-    EglGC* gc = open_egl();
-    egl_SelectLayer(0);
-    extents_count = 0;
-    add_extent(10, 20, 59, 29, 0);
-    egl_FrameBegin(gc);
-    egl_FrameEnd(gc);
-    kern::delay(30);
+    EglGC* gc = frame_after_one_box();
     small_extents(EGL_DIRTY_MAX, 0);
     egl_FrameBegin(gc);
     const auto w = list_words(gc->list);
@@ -129,13 +135,7 @@ TEST(EglFrame, ExactlyTheDirtyLimitStillCopiesAndThenFlipsTheWholeLayer) {
 TEST(EglFrame, OneExtentMoreThanTheLimitCollapsesToTheWindow) {
   size_t copies = 1;
   ASSERT_TRUE(run_on_board([&] {
-    EglGC* gc = open_egl();
-    egl_SelectLayer(0);
-    extents_count = 0;
-    add_extent(10, 20, 59, 29, 0);
-    egl_FrameBegin(gc);
-    egl_FrameEnd(gc);
-    kern::delay(30);
+    EglGC* gc = frame_after_one_box();
     small_extents(EGL_DIRTY_MAX + 1, 0);
     egl_FrameBegin(gc);
     copies = 0;

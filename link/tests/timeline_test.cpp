@@ -42,6 +42,20 @@ void come_up() {
   ASSERT_EQ(0, link_rig::mm().startup_phase);
 }
 
+// The link up with a vehicle controller that sends no data messages.
+void start_quiet() {
+  link_rig::Options o;
+  o.data_messages = false;
+  link_rig::start(o);
+  come_up();
+}
+
+// A transfer starts within 200 us of the link tick it belongs to.
+void expect_starts_on_tick(const WireTransfer& t, int tick) {
+  EXPECT_GE(t.start_ns, link_rig::tick_ns(tick));
+  EXPECT_LT(t.start_ns, link_rig::tick_ns(tick) + 200000);
+}
+
 TEST(LinkStart, FirstKeepAliveIsAckedThenActionsAreTakenAndTheNextKeepAliveIsOnTick11) {
   static int refused_in_startup = -1;
   link_rig::Options o;
@@ -64,8 +78,7 @@ TEST(LinkStart, FirstKeepAliveIsAckedThenActionsAreTakenAndTheNextKeepAliveIsOnT
   board::run_until([] { return !carrying(kKeepAlive).empty(); }, 100 * kNsPerMs);
   std::vector<WireTransfer> second = carrying(kKeepAlive);
   ASSERT_EQ(1u, second.size());
-  EXPECT_GE(second[0].start_ns, link_rig::tick_ns(11));
-  EXPECT_LT(second[0].start_ns, link_rig::tick_ns(11) + 200000);
+  expect_starts_on_tick(second[0], 11);
   EXPECT_EQ(2u, link_rig::vc().transfer_count());  // nothing in between
 
   int taken = -1;
@@ -80,10 +93,7 @@ TEST(LinkStart, FirstKeepAliveIsAckedThenActionsAreTakenAndTheNextKeepAliveIsOnT
 }
 
 TEST(LinkFrames, OddTrailerNameAndPeriodicDataShareOneTransfer) {
-  link_rig::Options o;
-  o.data_messages = false;
-  link_rig::start(o);
-  come_up();
+  start_quiet();
   board::vc::VehicleController& vc = link_rig::vc();
   // Keep the controller from asking for a transfer of its own, so that its
   // periodic frame rides on the display's action transfer.
@@ -146,8 +156,7 @@ TEST(LinkFaults, FiveRefusalsRestartTheLinkAndEmptyTheQueue) {
   int k = 1;
   while (link_rig::tick_ns(k) <= gave_up) ++k;
   WireTransfer restart = carrying(kStartupKeepAlive)[1];
-  EXPECT_GE(restart.start_ns, link_rig::tick_ns(k));
-  EXPECT_LT(restart.start_ns, link_rig::tick_ns(k) + 200000);
+  expect_starts_on_tick(restart, k);
 
   MmStatus s = link_rig::mm();
   EXPECT_EQ(0, s.queue_count);
@@ -165,10 +174,7 @@ TEST(LinkFaults, FiveRefusalsRestartTheLinkAndEmptyTheQueue) {
 // time-out fires on the 7th tick after the start, the driver restarts and the
 // next keep-alive goes out 7 ticks after that.
 TEST(LinkFaults, StalledTransferTimesOutAndTheDriverRestarts) {
-  link_rig::Options o;
-  o.data_messages = false;
-  link_rig::start(o);
-  come_up();
+  start_quiet();
   link_rig::vc().update_faults([](board::vc::Faults& f) {
     f.stall = 1;
     f.stall_at_word = 2;
@@ -179,16 +185,14 @@ TEST(LinkFaults, StalledTransferTimesOutAndTheDriverRestarts) {
   ASSERT_EQ(2u, all.size());
   EXPECT_FALSE(all[1].completed);
   EXPECT_EQ(2u, all[1].display_words.size());
-  EXPECT_GE(all[1].start_ns, link_rig::tick_ns(11));
-  EXPECT_LT(all[1].start_ns, link_rig::tick_ns(11) + 200000);
+  expect_starts_on_tick(all[1], 11);
   // Tick 12..17 count the time-out 6 -> 0, tick 18 declares it; ticks 19..24
   // count the restart wait 6 -> 0; tick 25 restarts the driver and, the
   // countdown being 0, sends the keep-alive.
   ASSERT_TRUE(board::run_until([] { return link_rig::vc().transfer_count() >= 3; }, 200 * kNsPerMs));
   all = link_rig::vc().transfers();
   EXPECT_EQ(kKeepAlive, all[2].display_frame);
-  EXPECT_GE(all[2].start_ns, link_rig::tick_ns(25));
-  EXPECT_LT(all[2].start_ns, link_rig::tick_ns(25) + 200000);
+  expect_starts_on_tick(all[2], 25);
   EXPECT_TRUE(all[2].completed);
   EXPECT_EQ(1u, link_rig::drvr().word_timeouts);
   EXPECT_EQ(1u, link_rig::mm().stats.timeouts);
@@ -196,10 +200,7 @@ TEST(LinkFaults, StalledTransferTimesOutAndTheDriverRestarts) {
 }
 
 TEST(LinkQueue, EleventhRequestIsRefusedAndOneMoreFitsAfterAnAcknowledgement) {
-  link_rig::Options o;
-  o.data_messages = false;
-  link_rig::start(o);
-  come_up();
+  start_quiet();
   std::vector<int> results;
   link_rig::call([&] {
     for (int r = 1; r <= 11; ++r) results.push_back(mm_send_action(r));
@@ -220,10 +221,7 @@ TEST(LinkQueue, EleventhRequestIsRefusedAndOneMoreFitsAfterAnAcknowledgement) {
 }
 
 TEST(LinkQueue, RowsOutsideTheTableAreRefused) {
-  link_rig::Options o;
-  o.data_messages = false;
-  link_rig::start(o);
-  come_up();
+  start_quiet();
   std::vector<int> results;
   link_rig::call([&] {
     for (int r : {-1, 77, 1000, -100000}) results.push_back(mm_send_action(r));
@@ -238,10 +236,7 @@ TEST(LinkQueue, RowsOutsideTheTableAreRefused) {
 // outermost release.
 TEST(LinkMask, InnerReleaseDoesNotUnmaskTheOuterSection) {
   static bool seen = false;
-  link_rig::Options o;
-  o.data_messages = false;
-  link_rig::start(o);
-  come_up();
+  start_quiet();
   bool before = true, after = false;
   link_rig::call([&] {
     kern::ThreadCtl(kern::_NTO_TCTL_IO, nullptr);
