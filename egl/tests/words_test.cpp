@@ -51,18 +51,23 @@ struct Case {
   std::function<Words(const Frame&)> expected;
 };
 
+// Each case's frame, from its set-up through its action, has its expected words.
+void check_cases(EglGC* gc, const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame seen{};
+    Words w = in_frame(gc, c.layer, c.setup, [&](Frame& f) {
+      seen = f;
+      c.action(f);
+    });
+    EXPECT_EQ(w, c.expected(seen));
+  }
+}
+
 void run_table(const std::vector<Case>& cases) {
   ASSERT_TRUE(run_on_board([&] {
     EglGC* gc = open_egl();
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      Frame seen{};
-      Words w = in_frame(gc, c.layer, c.setup, [&](Frame& f) {
-        seen = f;
-        c.action(f);
-      });
-      EXPECT_EQ(w, c.expected(seen));
-    }
+    check_cases(gc, cases);
     expect_no_faults();
   }));
   board::halt();
@@ -539,15 +544,7 @@ TEST(EglWords, BitmapsByPath) {
     ASSERT_NE(mask, nullptr);
     ASSERT_NE(image, nullptr);
     egl_GetBlendBmp();
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.name);
-      Frame seen{};
-      Words w = in_frame(gc, c.layer, c.setup, [&](Frame& f) {
-        seen = f;
-        c.action(f);
-      });
-      EXPECT_EQ(w, c.expected(seen));
-    }
+    check_cases(gc, cases);
     expect_no_faults();
   }));
   board::halt();
