@@ -65,40 +65,24 @@ int nuvraDdbDecode(const NuvraDdbHeader* h, const uint8_t* data, size_t length, 
   }
   PixelSink sink{out, size, 0};
   size_t i = 0;
-  if (h->compression == 1) {
-    if ((length & 1) != 0) return 0;
-    while (!sink.full() && i + 2 <= length) {
-      const int32_t c = static_cast<int16_t>(le16(data + i));
+  if (h->compression == 1 && (length & 1) != 0) return 0;
+  // Coding 1 has 16-bit control words, coding 2 bytes: a negative control c
+  // repeats the next pixel 1 - c times, any other copies the next c + 1 pixels.
+  const size_t control = h->compression == 1 ? 2 : 1;
+  while (!sink.full() && i + control <= length) {
+    const int32_t c = control == 2 ? int32_t(static_cast<int16_t>(le16(data + i))) : int32_t(static_cast<int8_t>(data[i]));
+    i += control;
+    if (c < 0) {
+      // A repeat control at the very end without its pixel writes nothing.
+      if (i + 2 > length) break;
+      const uint16_t p = le16(data + i);
       i += 2;
-      if (c < 0) {
-        if (i + 2 > length) break;
-        const uint16_t p = le16(data + i);
+      for (int32_t k = 0; k < 1 - c && !sink.full(); ++k) sink.put(p);
+    } else {
+      for (int32_t k = 0; k < c + 1 && !sink.full(); ++k) {
+        if (i + 2 > length) return 0;
+        sink.put(le16(data + i));
         i += 2;
-        for (int32_t k = 0; k < 1 - c && !sink.full(); ++k) sink.put(p);
-      } else {
-        for (int32_t k = 0; k < c + 1 && !sink.full(); ++k) {
-          if (i + 2 > length) return 0;
-          sink.put(le16(data + i));
-          i += 2;
-        }
-      }
-    }
-  } else {
-    while (!sink.full() && i < length) {
-      const int32_t c = static_cast<int8_t>(data[i]);
-      i += 1;
-      if (c < 0) {
-        // A repeat control at the very end without its pixel writes nothing.
-        if (i + 2 > length) break;
-        const uint16_t p = le16(data + i);
-        i += 2;
-        for (int32_t k = 0; k < 1 - c && !sink.full(); ++k) sink.put(p);
-      } else {
-        for (int32_t k = 0; k < c + 1 && !sink.full(); ++k) {
-          if (i + 2 > length) return 0;
-          sink.put(le16(data + i));
-          i += 2;
-        }
       }
     }
   }
