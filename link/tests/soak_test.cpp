@@ -19,6 +19,9 @@
 
 namespace {
 
+// Length word, id and type, payload 01 01, checksum.
+const std::vector<uint16_t> kStartupKeepAliveFrame = {0x0004, 0x0300, 0x0101, 0x0009};
+
 using board::vc::WireTransfer;
 
 // Written by the checker thread only; read after the board halted.
@@ -179,6 +182,14 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
       continue;
     }
     if (t.display_frame.empty()) continue;
+    // Every link start sends the same start-up keep-alive afresh, so its bytes
+    // alone cannot tell a resend from a new start; the start-up timeline tests
+    // hold its resends.
+    if (t.display_frame == kStartupKeepAliveFrame) {
+      run = 0;
+      cur.clear();
+      continue;
+    }
     run = (t.display_frame == cur) ? run + 1 : 1;
     cur = t.display_frame;
     worst = std::max(worst, run);
