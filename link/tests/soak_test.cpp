@@ -172,9 +172,13 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
 
   // No frame goes out more than five times in a row unacknowledged: a run of
   // one frame ends with an acknowledgement, another frame or a broken transfer
-  // (after which the layer starts the frame anew).
+  // (after which the layer starts the frame anew). A fifth refusal means the
+  // layer gave the frame up, so an identical frame after it is a fresh one
+  // (the same keep-alive, or the same action queued again); the layer must
+  // have counted every such give-up.
   std::vector<uint16_t> cur;
   int run = 0, worst = 0;
+  uint32_t seen_given_up = 0;
   for (const WireTransfer& t : wire) {
     if (!t.completed) {
       run = 0;
@@ -193,11 +197,13 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
     run = (t.display_frame == cur) ? run + 1 : 1;
     cur = t.display_frame;
     worst = std::max(worst, run);
-    if (t.vc_answer == 0x5A) {
+    if (t.vc_answer == 0x5A || run == 5) {
+      if (t.vc_answer != 0x5A) ++seen_given_up;
       run = 0;
       cur.clear();
     }
   }
+  EXPECT_LE(seen_given_up, s.stats.given_up);
   EXPECT_LE(worst, 5);
   EXPECT_GE(worst, 1);
 }
