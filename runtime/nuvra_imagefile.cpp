@@ -147,12 +147,26 @@ static void pngRelease(PngJob* job) {
   png_destroy_read_struct(&job->png, job->info != nullptr ? &job->info : nullptr, nullptr);
 }
 
+static const png_byte kPngSkippedChunks[] = {
+    'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'e', 'X', 'I', 'f', 0, 'g', 'A', 'M', 'A', 0,
+    'h', 'I', 'S', 'T', 0, 'i', 'C', 'C', 'P', 0, 'i', 'T', 'X', 't', 0, 'o', 'F', 'F', 's', 0,
+    'p', 'C', 'A', 'L', 0, 'p', 'H', 'Y', 's', 0, 's', 'B', 'I', 'T', 0, 's', 'C', 'A', 'L', 0,
+    's', 'P', 'L', 'T', 0, 's', 'R', 'G', 'B', 0, 't', 'E', 'X', 't', 0, 't', 'I', 'M', 'E', 0,
+    'z', 'T', 'X', 't', 0};
+static const int kPngSkippedChunkCount = sizeof kPngSkippedChunks / 5;
+
 // Plain C inside the setjmp scope: no object with a destructor lives here.
 static int pngDecode(PngJob* job, int fd, NuvraPngPixels* out) {
   png_structp png = job->png;
   png_infop info = job->info;
   if (setjmp(png_jmpbuf(png)) != 0) return 0;
   png_set_user_limits(png, NUVRA_PNG_MAX_SIDE, NUVRA_PNG_MAX_SIDE);
+  // A chunk's length word is the file's to claim, and libpng buffers the
+  // chunks it knows whole. The picture needs none of the ancillary ones but
+  // the transparency, so the rest are skipped unread; no other chunk may ask
+  // for more memory than a whole image may take.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kPngSkippedChunks, kPngSkippedChunkCount);
+  png_set_chunk_malloc_max(png, NUVRA_PNG_MAX_BYTES);
   png_set_read_fn(png, reinterpret_cast<void*>(static_cast<intptr_t>(fd)), nuvraReadPngCallback);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);

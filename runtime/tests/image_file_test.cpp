@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -262,4 +263,33 @@ TEST_F(PngFile, OversizedHeaderIsRefusedBeforeAllocating) {
   EXPECT_EQ(load(good, &px), 0);
 }
 
+// Under AddressSanitizer (see __asan_default_options below) an allocation
+// above 64 MiB aborts the test, so the loader must refuse the chunk from its
+// length word alone.
+TEST_F(PngFile, ChunkClaimingMoreThanAnImageIsRefusedBeforeAllocating) {
+  const std::vector<uint8_t> good = png_fixture_bytes(make(1, 1, PNG_COLOR_TYPE_RGB, {1, 2, 3}));
+  // Signature (8) and IHDR (4 + 4 + 13 + 4) end at 33; a text chunk there
+  // claims 0x7F000000 bytes, and its data never comes.
+  std::vector<uint8_t> bad(good.begin(), good.begin() + 33);
+  const uint8_t claim[] = {0x7F, 0, 0, 0, 't', 'E', 'X', 't', 'a'};
+  bad.insert(bad.end(), claim, claim + sizeof claim);
+  NuvraPngPixels px;
+  EXPECT_EQ(load(bad, &px), 0);
+  EXPECT_EQ(px.pixels, nullptr);
+  // The same chunk with a length an image may have is only skipped.
+  std::vector<uint8_t> ok(good.begin(), good.begin() + 33);
+  const uint8_t text[] = {0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b'};
+  ok.insert(ok.end(), text, text + sizeof text);
+  const uint32_t crc = static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), text + 4, 7));
+  for (int k = 3; k >= 0; --k) ok.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+  ok.insert(ok.end(), good.begin() + 33, good.end());
+  ASSERT_EQ(load(ok, &px), 1);
+  EXPECT_EQ(std::vector<uint8_t>(px.pixels, px.pixels + 3), (std::vector<uint8_t>{1, 2, 3}));
+  std::free(px.pixels);
+}
+
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=64"; }
+#endif
