@@ -33,6 +33,10 @@ endfunction()
 # The target defines LLVMFuzzerTestOneInput. Every build replays the corpus as a
 # test; a clang build with HMI_FUZZ=ON also makes the libFuzzer binary.
 option(HMI_FUZZ "Build libFuzzer binaries (clang)" OFF)
+if(HMI_FUZZ)
+  # Coverage for the libraries under test, not only the fuzz entry point.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 function(hmi_add_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
