@@ -1,5 +1,7 @@
 #include "charts/tests/system_fakes.h"
 
+#include <gtest/gtest.h>
+
 #include "charts/hmi_etm_vorn_model.h"
 #include "charts/hmi_fuel_econ_model.h"
 #include "charts/hmi_gauge_mode_model.h"
@@ -20,6 +22,20 @@ HmiSystemChartState& Sys = stHmiSystemModel;
 
 namespace {
 void Log(const std::string& entry) { gWorld.log.push_back(entry); }
+
+// Every test starts from a still vehicle and empty records, also when a
+// binary runs all its tests in one process.
+class FreshWorld : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    gWorld = FakeWorld{};
+    gGfx.Clear();
+    gGfxListener = nullptr;
+  }
+};
+const bool kFreshWorldListening = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshWorld);
+  return true;
+}();
 }  // namespace
 
 std::vector<std::string> LogWith(const std::string& prefix) {
