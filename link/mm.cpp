@@ -297,8 +297,10 @@ void mm_tick(void) {
     mm_keepalive_in_flight = 1;
     mm_transfer_timeout = MM_TRANSFER_TIMEOUT_TICKS;
   } else {
+    // Idle, the driver refuses only when it aborted (a failed end phase):
+    // retrying the keep-alive alone would never get through.
     mm_keepalive_in_flight = 0;
-    mm_busy = 0;
+    mm_driver_refused();
   }
   link_irq_release();
 }

@@ -125,6 +125,28 @@ TEST(WireFaults, MissingEndSignalRestartsTheLink) {
   link_rig::finish();
 }
 
+// The same failure while the layer is idle: the next keep-alive is refused by
+// the aborted driver. The layer restarts the driver as for any refusal (the
+// keep-alive tick retrying alone never got through), and the stored error then
+// restarts the link.
+TEST(WireFaults, MissingEndSignalWhileIdleStillRestartsTheLink) {
+  come_up(false);
+  link_rig::vc().update_faults([](Faults& f) { f.omit_end = 1; });
+  link_rig::call([] { mm_send_action(3); });
+  ASSERT_TRUE(board::run_until([] { return link_rig::vc().actions().size() >= 1; }, 50 * kNsPerMs));
+  // The logic holds the data mutex past the 100 ms end time-out, so no
+  // keep-alive is booked inside the end phase.
+  link_rig::call([] { kern::delay(120); });
+  ASSERT_EQ(1u, link_rig::drvr().end_timeouts);
+  ASSERT_EQ(1u, count_frame(kStartupKeepAlive));
+  EXPECT_TRUE(board::run_until([] { return count_frame(kStartupKeepAlive) >= 2; }, 500 * kNsPerMs));
+  MmStatus s = link_rig::mm();
+  EXPECT_EQ(1u, s.stats.driver_errors);
+  EXPECT_EQ(1u, s.stats.driver_refused);
+  EXPECT_EQ(1u, s.stats.fec_cntr);
+  link_rig::finish();
+}
+
 // The end latch set but the interrupt lost: the driver finds the latch at its
 // end-phase time-out and goes on without a restart.
 TEST(WireFaults, LostEndInterruptWithTheLatchSetIsNoFailure) {
