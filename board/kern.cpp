@@ -361,7 +361,7 @@ void InterruptDisable() {
     });
     c.mask_owner = self;
   }
-  self->mask_depth += 1;
+  self->mask_depth = 1;
 }
 
 void InterruptEnable() {
@@ -370,8 +370,7 @@ void InterruptEnable() {
   std::unique_lock<std::mutex> lk(c.m);
   Thread* self = self_locked(c);
   if (!self || self->mask_depth == 0) return;
-  self->mask_depth -= 1;
-  if (self->mask_depth > 0) return;
+  self->mask_depth = 0;
   if (c.clock == board::Clock::Real) {
     c.mask_owner = nullptr;
     c.irq_cv.notify_all();

@@ -102,8 +102,8 @@ int InterruptWait(int flags, const uint64_t* timeout);
 // line's level is back to 0. Unmask never goes below 0.
 int InterruptMask(int intr, int id);
 int InterruptUnmask(int intr, int id);
-// The processor-wide mask. Calls nest: interrupts come back when every Disable
-// has had its Enable.
+// The processor-wide mask, as the processor has it: one flag, no nesting.
+// Disable while masked changes nothing; the first Enable lets interrupts in.
 void InterruptDisable();
 void InterruptEnable();
 

@@ -34,7 +34,7 @@ struct Thread {
   enum class State { Ready, Running, Blocked, Done } state = State::Ready;
   bool on_cpu = false;  // virtual clock: this thread holds the processor
   bool woken = false;   // the condition it blocked on was met
-  int mask_depth = 0;   // processor-wide interrupt mask held by this thread
+  int mask_depth = 0;   // 1 while this thread holds the processor-wide interrupt mask
   int intr_events = 0;  // K_SIGEV_INTR deliveries not yet taken by InterruptWait
   uint64_t ready_seq = 0;
   uint64_t block_seq = 0;

@@ -10,10 +10,10 @@ void link_irq_mask(void) {
   ++link_irq_nesting;
 }
 
+// The processor's mask does not nest: only the outermost release may enable.
 void link_irq_release(void) {
   if (link_irq_nesting == 0) return;  // unbalanced release: never unmask someone else's section
-  --link_irq_nesting;
-  kern::InterruptEnable();
+  if (--link_irq_nesting == 0) kern::InterruptEnable();
 }
 
 uint32_t link_irq_depth(void) { return link_irq_nesting; }

@@ -94,16 +94,18 @@ TEST(Interrupts, HandlerWakesItsThreadAndTheMaskDefersIt) {
     kern::out32(io, 5);
     EXPECT_EQ(kern::in32(io2), 5u);  // two mappings, one device
     kern::delay(1);
-    // Masked: the interrupt raised meanwhile waits for the last enable.
+    // Masked: the interrupt raised meanwhile waits for the enable. The mask
+    // is the processor's flag, so a second disable adds no level and the
+    // first enable lets it in; a second enable changes nothing.
     kern::InterruptDisable();
     kern::InterruptDisable();
     kern::out32(io, 6);
     kern::nanospin_ns(20000);
     kern::usleep(0);
+    log("masked");
     kern::InterruptEnable();
-    log("inner");
+    log("enabled");
     kern::InterruptEnable();
-    log("outer");
     kern::delay(1);
     return 0;
   });
@@ -111,9 +113,9 @@ TEST(Interrupts, HandlerWakesItsThreadAndTheMaskDefersIt) {
   EXPECT_EQ(g_isr_calls.load(), 2);
   ASSERT_EQ(g_log.size(), 4u);
   EXPECT_EQ(g_log[0], "woken@10");
-  EXPECT_EQ(g_log[1], "inner@1020");
-  EXPECT_EQ(g_log[2], "woken@1020");  // delivered at the outer enable, then preempts
-  EXPECT_EQ(g_log[3], "outer@1020");
+  EXPECT_EQ(g_log[1], "masked@1020");
+  EXPECT_EQ(g_log[2], "woken@1020");  // delivered at the enable, then preempts
+  EXPECT_EQ(g_log[3], "enabled@1020");
   board::halt();
 }
 
