@@ -402,10 +402,12 @@ static void* mm_periodic_thread(void*) {
       kern::_pulse pulse;
       uint8_t bytes[16];
     } msg;
-    if (kern::MsgReceive(chid, &msg, sizeof msg, nullptr) == -1) {
+    const int rcvid = kern::MsgReceive(chid, &msg, sizeof msg, nullptr);
+    if (rcvid == -1) {
       std::fprintf(stderr, " pt_timer MsgReceive failed: %s\n", std::strerror(errno));
       continue;
     }
+    if (rcvid != 0) continue;  // a message, not a pulse
     kern::itimerspec next{{0, static_cast<int64_t>(MM_TICK_MS) * 1000000}, {0, 0}};
     kern::timer_settime(timer, 0, &next, nullptr);
     HmiMutexLock();
