@@ -205,6 +205,13 @@ void egl_BeginDrawState(EglGC* gc, int first) {
 // ---- Primitives ---------------------------------------------------------------
 static int egl_offset_x(int min_x) { return min_x < 0 ? ((-min_x + 63) / 64) * 64 : 0; }
 static int egl_offset_y(int min_y) { return min_y < 0 ? -min_y : 0; }
+// The engine's clip and points are 12 bits. Shifted so far that the clip no
+// longer fits them, the clip would wrap while the target moved back by the
+// whole offset, and the engine would write before the buffer: such a shape is
+// not drawn.
+static bool egl_offset_fits(const EglGC* gc, int ox, int oy) {
+  return gc->clip_x1 + ox <= 0xFFF && gc->clip_y1 + oy <= 0xFFF;
+}
 
 static int egl_PrimitiveSetup(EglGC* gc, int ox, int oy) {
   const EglLayer* L = gc->layer;
@@ -224,6 +231,7 @@ int egl_DrawLine(DrvDisplayInfo*, EglGC* gc, int x0, int y0, int x1, int y1) {
   if (gc->alpha == 0 || egl_no_colour(gc->colour) || (x0 == x1 && y0 == y1)) return 0;
   const int ox = egl_offset_x(x0 < x1 ? x0 : x1);
   const int oy = egl_offset_y(y0 < y1 ? y0 : y1);
+  if (!egl_offset_fits(gc, ox, oy)) return 0;
   if (egl_PrimitiveSetup(gc, ox, oy) != 0) return -1;
   x0 += ox; x1 += ox; y0 += oy; y1 += oy;
   if (gc->line_width_m1 < 3) return egl_emit({0x73000000u, egl_pack12(x0, y0), 0x04380001u, egl_pack12(x1, y1)});
@@ -240,6 +248,7 @@ int egl_DrawLines(DrvDisplayInfo*, EglGC* gc, int n, const int16_t* pts) {
     if (pts[2 * i + 1] < min_y) min_y = pts[2 * i + 1];
   }
   const int ox = egl_offset_x(min_x), oy = egl_offset_y(min_y);
+  if (!egl_offset_fits(gc, ox, oy)) return 0;
   if (egl_PrimitiveSetup(gc, ox, oy) != 0) return -1;
   const bool thin = gc->line_width_m1 < 3;
   const int64_t words = thin ? int64_t(n - 1) * 4 : int64_t(n) * 2 + 2;

@@ -285,6 +285,24 @@ TEST(EglWords, LinesShiftedByTheOffset) {
          EXPECT_EQ(egl_DrawLine(&info, f.gc, 5, 5, 9, 5), 0);
        },
        [](const Frame&) { return Words{0xF1010122u, 0}; }},
+      {"a line whose offset leaves no room for the clip in 12 bits draws nothing", 0, colour(C),
+       [](Frame& f) {
+         // x -3648: offset 3648, right clip edge 479 + 3648 = 4127; y -3825:
+         // bottom edge 271 + 3825 = 4096. Either would wrap the clip while the
+         // target moved back before the buffer.
+         EXPECT_EQ(egl_DrawLine(&info, f.gc, -3648, 5, 300, 5), 0);
+         EXPECT_EQ(egl_DrawLine(&info, f.gc, 5, -3825, 5, 100), 0);
+         const int16_t pts[] = {-4050, 5, 300, 5, 300, 100};
+         EXPECT_EQ(egl_DrawLines(&info, f.gc, 3, pts), 0);
+       },
+       [](const Frame&) { return Words{}; }},
+      {"the largest offset that fits still draws", 0, colour(C),
+       [](Frame& f) { EXPECT_EQ(egl_DrawLine(&info, f.gc, -3584, 5, 300, 5), 0); },
+       [&](const Frame& f) {
+         // offset 3584: right clip edge 479 + 3584 = 4063
+         return cat({{0xF1020110u, (f.back - 2 * 3584) & 0x7FFFFFF, 480}, clip(3584, 4063, 0, 271),
+                     {0xF1010120u, C, 0x73000000u, P(0, 5), 0x04380001u, P(3884, 5)}});
+       }},
   });
 }
 
