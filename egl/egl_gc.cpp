@@ -359,6 +359,8 @@ int egl_PolygonFlagBuffer(EglGC* gc) {
 
 void egl_ListLost(const EglRenderList* list) {
   if (list == egl_flag_list) egl_flag_reg_written = false;
+  // The colour work bitmap's fill may have been in the lost list.
+  eglColorBmpColor = 0xFFFFFFFFu;
 }
 
 void egl_FreePolygonBuffer(void) {

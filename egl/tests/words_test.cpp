@@ -3,6 +3,7 @@
 // fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -565,6 +566,33 @@ TEST(EglWords, BitmapsByPath) {
     check_cases(gc, cases);
     expect_no_faults();
   }));
+  board::halt();
+}
+
+// The colour work bitmap is filled in the list that first needs a colour; when
+// that list is lost, the next list must fill it again.
+TEST(EglWords, AColourFillInALostListIsMadeAgain) {
+  Words lost_frame, next_frame;
+  ASSERT_TRUE(run_on_board([&] {
+    EglGC* gc = open_egl();
+    const uint8_t bits[4] = {0xFF, 0xC0, 0x80, 0x00};
+    EglMask m{10, 2, 16, bits};
+    EglBitmap* mask = egl_CreateAlphaMap(&info, &m, 0, 0);
+    ASSERT_NE(mask, nullptr);
+    auto red_text = [&](Frame& f) {
+      egl_SetColor(f.gc, RED);
+      egl_DrawBitmap(f.gc, mask, 30 << 14, 40 << 14);
+    };
+    lost_frame = in_frame(gc, 0, nullptr, [&](Frame& f) {
+      red_text(f);
+      EXPECT_EQ(egl_ListReserve(f.gc->list, EGL_LIST_WORDS + 1), nullptr);  // the list overflows
+    });
+    next_frame = in_frame(gc, 0, nullptr, red_text);
+    expect_no_faults();
+  }));
+  auto fills = [](const Words& w) { return std::count(w.begin(), w.end(), 0x09410000u); };
+  EXPECT_EQ(fills(lost_frame), 1);
+  EXPECT_EQ(fills(next_frame), 1);
   board::halt();
 }
 
