@@ -201,8 +201,16 @@ EglBitmap* egl_CombineColorAndMask(DrvDisplayInfo*, EglBitmap* c, EglBitmap* m) 
 }
 
 // ---- Freeing --------------------------------------------------------------------
+static bool egl_listed_for_delete(const EglBitmap* b) {
+  for (int32_t i = 0; i < egl_del_count; ++i)
+    if (egl_del[i] == b) return true;
+  return false;
+}
+
 int egl_FreeBitmap(DrvDisplayInfo*, EglBitmap* b) {
   if (!b) return 0;
+  // Listed already (freed while a list read it): the purge frees it, once.
+  if (egl_listed_for_delete(b)) return 0;
   if (b->lock_count.load(std::memory_order_acquire) == 0)
     egl_destroy(b);
   else
@@ -226,9 +234,7 @@ int egl_DeferDelete(EglBitmap* b) {
     egl_del_slots = 10;
     egl_del_count = 0;
   }
-  if (!b) return 0;
-  for (int32_t i = 0; i < egl_del_count; ++i)
-    if (egl_del[i] == b) return 0;
+  if (!b || egl_listed_for_delete(b)) return 0;
   if (egl_del_count == egl_del_slots) {
     auto* grown = static_cast<EglBitmap**>(std::realloc(egl_del, size_t(egl_del_slots + 10) * sizeof(EglBitmap*)));
     if (!grown) {

@@ -178,7 +178,7 @@ TEST(EglFrame, AFrameWithoutItsEndLeavesNoOverrunForTheNext) {
 }
 
 TEST(EglBitmapLocks, ABitmapIsFreedOnlyAfterEveryListReadingItRan) {
-  bool live_while_locked = false, live_after = true;
+  bool live_while_locked = false, live_after_ran = false, live_after = true;
   uint32_t plane = 0;
   ASSERT_TRUE(run_on_board([&] {
     EglGC* gc = open_egl();
@@ -199,6 +199,10 @@ TEST(EglBitmapLocks, ABitmapIsFreedOnlyAfterEveryListReadingItRan) {
     kern::delay(30);
     EXPECT_EQ(b->lock_count.load(), 0);
     EXPECT_EQ(egl_DeleteListCount(), 1);
+    // Freed again once its lists ran: it is already listed, so it goes once.
+    egl_FreeBitmap(&info, b);
+    EXPECT_EQ(egl_DeleteListCount(), 1);
+    live_after_ran = board::phys_range_live(plane, 32);
     extents_count = 0;
     egl_FrameBegin(gc);  // purges
     EXPECT_EQ(egl_DeleteListCount(), 0);
@@ -207,6 +211,7 @@ TEST(EglBitmapLocks, ABitmapIsFreedOnlyAfterEveryListReadingItRan) {
     expect_no_faults();
   }));
   EXPECT_TRUE(live_while_locked);
+  EXPECT_TRUE(live_after_ran);
   EXPECT_FALSE(live_after);
   board::halt();
 }
