@@ -15,6 +15,8 @@ std::atomic<int32_t> eglListComplete{0};
 std::atomic<int32_t> eglRenderActive{0};
 std::atomic<uint32_t> eglMaxListConsumed{0};
 int32_t eglInit = 1;
+// The list that carries the engine's one-time set-up, until it is ended.
+static const EglRenderList* egl_setup_list = nullptr;
 uint32_t eglMaxLayerWidth = 0;
 uint32_t eglMaxLayerHeight = 0;
 
@@ -271,6 +273,7 @@ int egl_FrameBegin(EglGC* gc) {
   const bool first = eglInit != 0;
   if (first) {
     eglInit = 0;
+    egl_setup_list = list;
     for (int n = 0; n < EGL_LAYERS; ++n) {
       if (!eglLayer[n].in_use) continue;
       drv_layer_enable(n, 1);
@@ -368,7 +371,12 @@ int egl_FrameEnd(EglGC* gc) {
       w[0] = 0xF0C10000u;
       w[1] = 0xFD000000u;
     }
-    if (gc->list->words_left < 0) egl_ListLost(gc->list);
+    if (gc->list->words_left < 0) {
+      egl_ListLost(gc->list);
+      // The null list replaces it: the set-up goes with the next frame.
+      if (gc->list == egl_setup_list) eglInit = 1;
+    }
+    if (gc->list == egl_setup_list) egl_setup_list = nullptr;
   }
   eglListReady.store(eglListBuilding.load(), std::memory_order_release);
   // The interrupt may be finishing the last list right now; with interrupts

@@ -207,6 +207,33 @@ TEST(EglWords, AnOverflowedListIsReplacedByTheNullList) {
   board::halt();
 }
 
+TEST(EglWords, TheSetUpOfALostFirstListGoesWithTheNextFrame) {
+  uint32_t lost = 0, next = 0, third = 0;
+  ASSERT_TRUE(run_on_board([&] {
+    EglGC* gc = open_egl();
+    egl_SelectLayer(0);
+    auto frame = [&](bool overflow) {
+      extents_count = 0;
+      egl_FrameBegin(gc);
+      const uint32_t word = static_cast<const uint32_t*>(gc->list->memory->virt)[0];
+      if (overflow) {
+        EXPECT_EQ(egl_ListReserve(gc->list, EGL_LIST_WORDS + 1), nullptr);
+      }
+      egl_FrameEnd(gc);
+      kern::delay(30);
+      return word;
+    };
+    lost = frame(true);
+    next = frame(false);
+    third = frame(false);
+    expect_no_faults();
+  }));
+  EXPECT_EQ(lost, 0x40000000u);
+  EXPECT_EQ(next, 0x40000000u);
+  EXPECT_NE(third, 0x40000000u);
+  board::halt();
+}
+
 TEST(EglWords, LinesShiftedByTheOffset) {
   const uint32_t C = RED;
   auto clip = [](int x0, int x1, int y0, int y1, uint32_t mode = 0x8300) {
