@@ -53,11 +53,15 @@ static bool drv_layer_ok(int layer) { return layer >= 0 && layer < DRV_LAYERS; }
 
 // Read-modify-write of the display control register. The task and
 // driver_isr both change it, so the task masks interrupts around it.
+static void drv_ctrl_write(uint32_t clear, uint32_t set) {
+  drv_w32(DRV_REG_DISP_CTRL, (drv_r32(DRV_REG_DISP_CTRL) & ~clear) | set);
+}
+
 static void drv_ctrl_change(uint32_t clear, uint32_t set) {
   if (drv_reg == 0) return;
   const bool mask = !drv_in_isr;
   if (mask) kern::InterruptDisable();
-  drv_w32(DRV_REG_DISP_CTRL, (drv_r32(DRV_REG_DISP_CTRL) & ~clear) | set);
+  drv_ctrl_write(clear, set);
   if (mask) kern::InterruptEnable();
 }
 
@@ -99,10 +103,11 @@ static void drv_program_layer(int n) {
   drv_w32(r.blend, blend);
   drv_w32(r.key, l.colour_key);
   const uint32_t bit = 1u << (16 + n);
+  // Masked already, or in the interrupt: the processor's mask does not nest.
   if (l.flags.load(std::memory_order_acquire) & DRV_LAYER_ENABLED)
-    drv_ctrl_change(0, bit);
+    drv_ctrl_write(0, bit);
   else
-    drv_ctrl_change(bit, 0);
+    drv_ctrl_write(bit, 0);
 }
 
 static const kern::sigevent* driver_isr(void*, int) {
