@@ -147,12 +147,9 @@ static void pngRelease(PngJob* job) {
   png_destroy_read_struct(&job->png, job->info != nullptr ? &job->info : nullptr, nullptr);
 }
 
-static const png_byte kPngSkippedChunks[] = {
-    'b', 'K', 'G', 'D', 0, 'c', 'H', 'R', 'M', 0, 'e', 'X', 'I', 'f', 0, 'g', 'A', 'M', 'A', 0,
-    'h', 'I', 'S', 'T', 0, 'i', 'C', 'C', 'P', 0, 'i', 'T', 'X', 't', 0, 'o', 'F', 'F', 's', 0,
-    'p', 'C', 'A', 'L', 0, 'p', 'H', 'Y', 's', 0, 's', 'B', 'I', 'T', 0, 's', 'C', 'A', 'L', 0,
-    's', 'P', 'L', 'T', 0, 's', 'R', 'G', 'B', 0, 't', 'E', 'X', 't', 0, 't', 'I', 'M', 'E', 0,
-    'z', 'T', 'X', 't', 0};
+// Names of four letters, each ended by a zero byte, as libpng takes them.
+static const png_byte kPngSkippedChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
 static const int kPngSkippedChunkCount = sizeof kPngSkippedChunks / 5;
 
 // Plain C inside the setjmp scope: no object with a destructor lives here.
