@@ -56,6 +56,7 @@ void hmi_warnings_vorn_model_tick(void) {
 void hmi_warnings_vorn_model_setSuppressed(uint8_t) {}
 void hmi_warnings_vorn_model_setMode(uint8_t mode) { warning_mode = mode; }
 uint8_t hmi_warnings_vorn_model_getMode(void) { return warning_mode; }
+void hmi_warnings_vorn_model_showPopup(void) {}
 
 void hmi_warnings_apps_model_init(void) { _sfEvent_hmi_warnings_apps_model_ = HMI_EVENT_NONE; }
 void hmi_warnings_apps_model_init_data(void) { apps_state = PendingWarningChart{}; }
