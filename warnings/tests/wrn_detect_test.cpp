@@ -162,6 +162,12 @@ std::set<uint16_t> RttListed() {
   return out;
 }
 
+// The driver acknowledges the lowest pending warning.
+void AcknowledgeNext() {
+  WrnMgrNextPending();
+  WrnMgrAcknowledgeCurrent();
+}
+
 void Tick() {
   WrnDecodeAndDetect();
   WrnTellTalesUpdate();
@@ -336,8 +342,7 @@ TEST_F(Detectors, SteadyConditionSetsOnce) {
   WrnWorldReset(4);
   WrnRawPut("DoorAjarBits", 0x02);
   Tick();
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(Statuses(), "3:5 ");
 }
@@ -349,8 +354,7 @@ TEST_F(Detectors, TrailerGainChangeShowsTheGainPopupAgain) {
   WrnRawPut("TrailerBrakeGain", 50);
   WrnRawPut("TrailerStatusBits", 0x08);  // 45
   Tick();
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
   ASSERT_EQ(Statuses(), "45:5 ");
   Tick();
   EXPECT_EQ(Statuses(), "45:5 ");
@@ -365,13 +369,11 @@ TEST_F(Detectors, TrailerGainChangeShowsTheGainPopupAgain) {
   WrnRawPut("TrailerBrakeOutput", 3);
   Tick();
   ASSERT_EQ(Statuses(), "46:3 ");
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
   WrnRawPut("TrailerBrakeOutput", 4);  // output alone
   Tick();
   EXPECT_EQ(Statuses(), "46:3 ");
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
   // 45 set again with a new gain is a new pop-up; 46, still set, comes again for the gain.
   WrnRawPut("TrailerStatusBits", 0x18);
   WrnRawPut("TrailerBrakeGain", 60);
@@ -388,8 +390,7 @@ TEST_F(Detectors, TrailerGainChangeShowsTheGainPopupAgain) {
   WrnRawPut("TrailerStatusBits", 0x08);
   WrnRawPut("TrailerBrakeGain", 50);
   Tick();
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
   Tick();
   EXPECT_EQ(Statuses(), "45:5 ");
 }
@@ -401,10 +402,8 @@ TEST_F(Detectors, AcknowledgedTypeOneReturnsWithoutPopup) {
   WrnRawPut("BrakeStatusBits", 0x01);   // 19, type 1
   WrnRawPut("CheckBrakeSystem", 1);     // 18, type 2
   Tick();
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
-  WrnMgrNextPending();
-  WrnMgrAcknowledgeCurrent();
+  AcknowledgeNext();
+  AcknowledgeNext();
   ASSERT_EQ(Statuses(), "18:5 19:5 ");
   WrnRawClear();
   Tick();
