@@ -155,4 +155,22 @@ TEST_F(Timeline, SpecialScreenStopsPollsAndBlanksTheTelltaleSlots) {
   EXPECT_EQ(WrnMgrIsActive(3), 0);
 }
 
+// A units change redraws the pop-up in the new units and marks the display
+// changed, or the old units would stay on the panel.
+TEST_F(Timeline, UnitsChangeRedrawsThePopupAndMarksTheDisplay) {
+  Put("Shift4x4Bits", 2);  // warning 49: "Slow to 3 MPH"
+  RunTo(5);
+  Put("UnitSetting", 1);
+  RunTo(6);
+  size_t text_at = gGfx.calls.size();
+  for (size_t i = 0; i < gGfx.calls.size(); ++i) {
+    const GfxCall& c = gGfx.calls[i];
+    if (c.kind == GfxCall::kLanguageText && c.animation == HMI_ANIM_warnings_line_2_text && c.value == 167) text_at = i;
+  }
+  ASSERT_LT(text_at, gGfx.calls.size()) << "no \"Slow to 5 KPH\"";
+  bool marked = false;
+  for (size_t i = text_at; i < gGfx.calls.size(); ++i) marked = marked || gGfx.calls[i].kind == GfxCall::kMark;
+  EXPECT_TRUE(marked);
+}
+
 }  // namespace
