@@ -44,4 +44,28 @@ TEST_F(ProgramGoldenWarnings, TelltalesLitThenTheDriverDoorPopup) {
   EXPECT_EQ(compare_golden(popup, "program_warnings_driver_door"), "");
 }
 
+// Off chosen on the rear park aid pop-up: the vehicle controller takes the
+// setting and sends it back, and the check mark moves to Off.
+TEST_F(ProgramGoldenWarnings, RearParkAidCheckMarkFollowsTheEchoedSetting) {
+  ASSERT_TRUE(started);
+  const int raise = kMenuTick;
+  after_tick(raise);
+  vc->set_field("RearParkAidStatus", 1);
+  vc->set_field("RearParkPopupRequest", 1);
+  panel_at(raise + 5);
+  EXPECT_EQ(nuvraCurrentValue("warnings_config"), 21);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_check_display"), 1);  // On
+  press(board::vc::Key::Next, raise + 5);
+  panel_at(raise + 10);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_selection"), 2);
+  press(board::vc::Key::Ok, raise + 10);
+  const display::Picture off = panel_at(raise + 20);
+  uint32_t setting = 0;
+  ASSERT_TRUE(vc->field("RearParkAidSetting", &setting));
+  EXPECT_EQ(setting, 1u);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_check_display"), 2);
+  EXPECT_EQ(nuvraCurrentValue("warnings_config"), 21);  // no camera: no list
+  EXPECT_EQ(compare_golden(off, "program_warnings_rear_park_aid_off"), "");
+}
+
 }  // namespace
