@@ -173,4 +173,30 @@ TEST_F(Timeline, UnitsChangeRedrawsThePopupAndMarksTheDisplay) {
   EXPECT_TRUE(marked);
 }
 
+// Seven telltales listed: the last page at once, then a page every 80 ticks
+// (timer B) with no warning pending; a removed one brings page 1 back on the
+// next tick. Frames by RTT number: 1 -> 2, 2 -> 1, 3 -> 10, 4 -> 3, 5 -> 8,
+// 6 -> 4, 7 -> 7.
+TEST_F(Timeline, TelltalePagesTurnEveryEightyTicks) {
+  for (uint16_t rtt = 1; rtt <= 7; ++rtt) WrnMgrRttSet(rtt, 1);
+  using Slots = std::vector<uint16_t>;
+  auto slots = [&] {
+    return Slots{value[HMI_ANIM_tell_tale_4], value[HMI_ANIM_tell_tale_5], value[HMI_ANIM_tell_tale_6]};
+  };
+  RunTo(1);
+  EXPECT_EQ(stWrnVornModel.rttPage, 3);
+  EXPECT_EQ(slots(), (Slots{0, 7, 0}));  // entries 9, 7, 8
+  RunTo(80);
+  EXPECT_EQ(stWrnVornModel.rttPage, 3);
+  RunTo(81);
+  EXPECT_EQ(slots(), (Slots{10, 2, 1}));  // page 1: entries 3, 1, 2
+  RunTo(161);
+  EXPECT_EQ(slots(), (Slots{4, 3, 8}));  // page 2: entries 6, 4, 5
+  RunTo(200);
+  WrnMgrRttSet(2, 0);  // list 1, 3, 4, 5, 6, 7
+  RunTo(201);
+  EXPECT_EQ(stWrnVornModel.rttPage, 1);
+  EXPECT_EQ(slots(), (Slots{3, 2, 10}));  // entries 3, 1, 2 of the new list
+}
+
 }  // namespace
