@@ -1,0 +1,71 @@
+// Golden pictures of the warnings on the whole program in virtual time,
+// driven only through the simulated vehicle controller: the three fixed
+// telltales and a reconfigurable one lit with no pop-up, then a door left
+// open, which adds the doors telltale and its pop-up over the main menu.
+#include <gtest/gtest.h>
+
+#include "board/run/tests/program_rig.h"
+#include "runtime/nuvra_route.h"
+#include "warnings/wrn_mgr.h"
+
+namespace {
+
+using namespace program_rig;
+
+using ProgramGoldenWarnings = ProgramRig;
+
+TEST_F(ProgramGoldenWarnings, TelltalesLitThenTheDriverDoorPopup) {
+  ASSERT_TRUE(started);
+  const int lit = kMenuTick;
+  after_tick(lit);
+  vc->set_field("ElockerEngaged", 1);    // tell_tale_2, frame 22
+  vc->set_field("TellTale3Flag", 1);     // tell_tale_3, frame 9
+  vc->set_field("FourByFourMode", 3);    // tell_tale_1, frame 12
+  vc->set_field("HillDescentBits", 1);   // RTT 7, frame 7: raises no pop-up
+  const display::Picture telltales = panel_at(lit + 5);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_1"), 12);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_2"), 22);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_3"), 9);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_5"), 7);  // page 1: entry 1 in the middle slot
+  EXPECT_EQ(nuvraCurrentValue("warnings_deck"), 0);
+  EXPECT_EQ(compare_golden(telltales, "program_warnings_telltales"), "");
+
+  const int door = lit + 5;
+  after_tick(door);
+  vc->set_field("DoorAjarBits", 2);  // the driver's door
+  const display::Picture popup = panel_at(door + 5);
+  EXPECT_EQ(stWrnPopupID, 3);
+  EXPECT_EQ(nuvraCurrentValue("warnings_deck"), 1);
+  EXPECT_EQ(nuvraCurrentValue("warnings_config"), 6);
+  // The doors join the one page: entries 3, 1, 2, the doors second.
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_4"), 0);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_5"), 7);
+  EXPECT_EQ(nuvraCurrentValue("tell_tale_6"), 2);
+  EXPECT_EQ(compare_golden(popup, "program_warnings_driver_door"), "");
+}
+
+// Off chosen on the rear park aid pop-up: the vehicle controller takes the
+// setting and sends it back, and the check mark moves to Off.
+TEST_F(ProgramGoldenWarnings, RearParkAidCheckMarkFollowsTheEchoedSetting) {
+  ASSERT_TRUE(started);
+  const int raise = kMenuTick;
+  after_tick(raise);
+  vc->set_field("RearParkAidStatus", 1);
+  vc->set_field("RearParkPopupRequest", 1);
+  panel_at(raise + 5);
+  EXPECT_EQ(nuvraCurrentValue("warnings_config"), 21);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_check_display"), 1);  // On
+  press(board::vc::Key::Next, raise + 5);
+  panel_at(raise + 10);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_selection"), 2);
+  press(board::vc::Key::Ok, raise + 10);
+  const display::Picture off = panel_at(raise + 20);
+  uint32_t setting = 0;
+  ASSERT_TRUE(vc->field("RearParkAidSetting", &setting));
+  EXPECT_EQ(setting, 1u);
+  EXPECT_EQ(nuvraCurrentValue("warnings_rear_park_check_display"), 2);
+  EXPECT_EQ(nuvraCurrentValue("warnings_config"), 21);  // no camera: no list
+  EXPECT_EQ(compare_golden(off, "program_warnings_rear_park_aid_off"), "");
+}
+
+}  // namespace
