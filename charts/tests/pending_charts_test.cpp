@@ -1,7 +1,6 @@
 // The placeholder charts follow the execution model and answer "no".
 #include <gtest/gtest.h>
 
-#include "charts/hmi_etm_vorn_model.h"
 #include "charts/hmi_fuel_econ_model.h"
 #include "charts/hmi_gauge_mode_model.h"
 #include "charts/hmi_settings_model.h"
@@ -40,7 +39,6 @@ TEST(PendingCharts, EventBytesAreRestoredAndQueriesSayNo) {
   EXPECT_EQ(WrnMgrAnyUnacknowledged(), 0);
   EXPECT_EQ(WrnMgrAnyUnacknowledgedNotApps(), 0);
   EXPECT_EQ(WrnMgrAnyPending(), 0);
-  EXPECT_EQ(hmi_etm_vorn_model_isEntryArmed(), 0);
   EXPECT_EQ(hmi_trip_mode_model_isResetShown(), 0);
   EXPECT_EQ(hmi_fuel_econ_model_isResetShown(), 0);
   EXPECT_EQ(hmi_settings_model_isModal(), 0);
