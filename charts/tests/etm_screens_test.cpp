@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -229,7 +230,13 @@ class EtmImageScreens : public testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
-    HmiLogicReadPartNumbersFrom(kNone);
+    // The program keeps its values for good; the test gives them back.
+    for (int i = 0; i < HMI_IFS_IMAGE_COUNT; ++i) {
+      std::free(pstrIfsSwPartNumber[i]);
+      std::free(pstrIfsRomPartNumber[i]);
+      pstrIfsSwPartNumber[i] = nullptr;
+      pstrIfsRomPartNumber[i] = nullptr;
+    }
     std::filesystem::remove_all(dir_);
   }
   std::string File(const char* name, const char* text) {
@@ -237,7 +244,6 @@ class EtmImageScreens : public testing::Test {
     std::ofstream(path) << text;
     return path;
   }
-  static constexpr const char* kNone[HMI_IFS_IMAGE_COUNT] = {"/nonexistent/1", "/nonexistent/2", "/nonexistent/3"};
   std::filesystem::path dir_;
 };
 
