@@ -1,7 +1,6 @@
 // The placeholder charts follow the execution model and answer "no".
 #include <gtest/gtest.h>
 
-#include "charts/hmi_etm_vorn_model.h"
 #include "charts/hmi_fuel_econ_model.h"
 #include "charts/hmi_gauge_mode_model.h"
 #include "charts/hmi_settings_model.h"
@@ -21,7 +20,6 @@ TEST(PendingCharts, EventBytesAreRestoredAndQueriesSayNo) {
   hmi_gauge_mode_model_exit();
   EXPECT_EQ(_sfEvent_hmi_gauge_mode_model_, HMI_EVENT_NONE);
 
-  EXPECT_EQ(hmi_etm_vorn_model_isEntryArmed(), 0);
   EXPECT_EQ(hmi_trip_mode_model_isResetShown(), 0);
   EXPECT_EQ(hmi_fuel_econ_model_isResetShown(), 0);
   EXPECT_EQ(hmi_settings_model_isModal(), 0);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/hmi_etm_vorn_model.h"
 #include "charts/hmi_fuel_econ_model.h"
 #include "charts/hmi_gauge_mode_model.h"
 #include "charts/hmi_info_model.h"
@@ -93,11 +92,15 @@ void hmi_warnings_apps_model_unitsChanged(void) { Log("wapps.unitsChanged"); }
 
 // ---- charts ------------------------------------------------------------------
 
-namespace {
-void Key(const std::string& chart, const std::string& key, uint8_t action) {
+void FakeLog(const std::string& entry) { Log(entry); }
+
+void FakeKey(const std::string& chart, const std::string& key, uint8_t action) {
   Log(chart + ".key." + key + "." + std::to_string(action));
   if (gWorld.on_key) gWorld.on_key(chart, key, action);
 }
+
+namespace {
+void Key(const std::string& chart, const std::string& key, uint8_t action) { FakeKey(chart, key, action); }
 void Enter(const std::string& chart) {
   Log(chart + ".enter");
   if (gWorld.on_enter) gWorld.on_enter(chart);
@@ -130,10 +133,3 @@ void hmi_warnings_apps_model_onKeyOk(uint8_t action) { Key("wapps", "Ok", action
 
 void hmi_info_model_popupHidden(void) { Log("info.popupHidden"); }
 void hmi_truck_apps_model_requestTrailerPage(void) { Log("truck.requestTrailerPage"); }
-
-void hmi_etm_vorn_model_setPowerMode(uint8_t power) { Log("etm.setPowerMode." + std::to_string(power)); }
-void hmi_etm_vorn_model_tick(void) { Log("etm.tick"); }
-void hmi_etm_vorn_model_enter(void) { Log("etm.enter"); }
-void hmi_etm_vorn_model_leave(void) { Log("etm.leave"); }
-void hmi_etm_vorn_model_onKeyOk(uint8_t action) { Key("etm", "Ok", action); }
-uint8_t hmi_etm_vorn_model_isEntryArmed(void) { return gWorld.armed; }

@@ -39,6 +39,9 @@ std::vector<std::string> LogWith(const std::string& prefix);
 // Index of the first entry equal to `entry` at or after `from`, or -1.
 int LogFind(const std::string& entry, size_t from = 0);
 void ClearLog();
+// Appends to the log; a key input's entry "<chart>.key.<key>.<action>".
+void FakeLog(const std::string& entry);
+void FakeKey(const std::string& chart, const std::string& key, uint8_t action);
 
 // Starts the system chart as the logic task does and sends graphics-ready.
 void PowerUp();
