@@ -308,7 +308,7 @@ constexpr FieldMeaning kMeanings[] = {
      "odometer as reported (the command state sets it)"},
     {"LanguageSetting", "0 English, 1 French, 2 Spanish, 3 keeps the language"},
     {"UnitSetting", "0 miles, 1 kilometres (send Odometer in the new unit with it)"},
-    {"Odometer", "distance in the unit of UnitSetting"},
+    {"Odometer", "tenths of the unit of UnitSetting"},
     {"SplashRequest", "1 asks for the start-up splash"},
     {"SplashType", "1 frame splash, 2 model splash"},
     {"ShiftDisplayMode", "1 automatic, 2 manual"},

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -108,6 +109,22 @@ TEST_F(ClusterUsage, HelpAndFieldsPrintOnStandardOutput) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
   EXPECT_NE(r.out.find("\n  UnitSetting "), std::string::npos);
+}
+
+// On a clone where nothing is built: the usage at once, and nothing installed
+// or built.
+TEST_F(ClusterUsage, RunHelpNeedsNoBuild) {
+  fs::create_directory(dir + "/clone");
+  fs::copy_file(fs::path(HMI_SOURCE_DIR) / "run.sh", dir + "/clone/run.sh");
+  const auto start = std::chrono::steady_clock::now();
+  const tool_test::Result r = tool_test::run({dir + "/clone/run.sh", "--help"}, "/");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(0u, r.out.find("usage: run.sh [hmi_cluster options]\n"));
+  EXPECT_NE(r.out.find("board/devices/vehicle_controller/SCENARIO.md"), std::string::npos);
+  EXPECT_LT(took, std::chrono::seconds(1));
+  EXPECT_EQ(std::set<std::string>{"run.sh"}, files("clone"));
 }
 
 // A name with a quote and a semicolon is a name; the folder holds this run's
