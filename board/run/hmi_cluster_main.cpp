@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/entry.h"
+#include "board/run/part_numbers.h"
 #include "board/run/runner.h"
 
 namespace {
@@ -114,11 +115,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   board::run::Rig rig;
-  if (!board::run::bring_up(options, &rig, &error)) {
+  if (!board::run::prepare(options, &rig, &error)) {
     std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
     return 2;
   }
-  std::printf("hmi_cluster: %zu steps, %.1f s of board time on the %s clock", rig.steps, static_cast<double>(rig.end_ns) / 1e9, options.clock == board::Clock::Real ? "real" : "virtual");
+  // Before any thread starts: a namespace is the process's alone only then.
+  const std::string samples = HMI_PART_NUMBER_SAMPLES;
+  std::string why;
+  if (board::run::offer_part_numbers(samples, &why))
+    std::printf("hmi_cluster: the program reads the sample part numbers of %s at /part_number/ (in a mount namespace "
+                "of its own)\n", samples.c_str());
+  else
+    std::printf("hmi_cluster: no part numbers for the vehicle: the program reads them from /part_number/, where the "
+                "board can put its samples only as root or in a user namespace (%s)\n", why.c_str());
+  if (!board::run::start_board(options, &rig, &error)) {
+    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("hmi_cluster: %zu steps, %.1f s of board time on the %s clock", rig.steps,
+              static_cast<double>(rig.end_ns) / 1e9, options.clock == board::Clock::Real ? "real" : "virtual");
   if (!options.out_dir.empty())
     std::printf("; %zu pictures and contact_sheet.png to %s", rig.planned.size(), options.out_dir.c_str());
   std::printf("\n");

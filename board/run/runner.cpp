@@ -89,6 +89,10 @@ std::string shot_name(int step, int line, const std::vector<std::string>& words)
 }
 
 bool bring_up(const Options& options, Rig* rig, std::string* error) {
+  return prepare(options, rig, error) && start_board(options, rig, error);
+}
+
+bool prepare(const Options& options, Rig* rig, std::string* error) {
   if (options.run_ns > kMaxRunNs) return fail(error, "a run lasts at most a day");
   rig->scenario = {};
   if (!options.scenario.empty() && !vc::load_scenario(options.scenario, &rig->scenario, error)) return false;
@@ -123,6 +127,10 @@ bool bring_up(const Options& options, Rig* rig, std::string* error) {
       rig->planned.push_back(shot);
     }
   }
+  return true;
+}
+
+bool start_board(const Options& options, Rig* rig, std::string* error) {
   start(options.clock);
   rig->display = display::Controller::attach();
   return vc::attach_vehicle_controller(options.scenario, &rig->vehicle, error);

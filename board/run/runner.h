@@ -54,6 +54,10 @@ struct Rig {
 // with one line in *error when anything is wrong; the board is then not
 // started and nothing is written.
 bool bring_up(const Options& options, Rig* rig, std::string* error);
+// bring_up in its two halves: everything before the board starts (no thread
+// runs yet), then the start.
+bool prepare(const Options& options, Rig* rig, std::string* error);
+bool start_board(const Options& options, Rig* rig, std::string* error);
 // Runs the program until the end time, taking the screenshots; then halts the
 // board. Returns the program's exit value (0 while it was still running).
 int run(const Options& options, Rig* rig, int (*program)());

@@ -148,6 +148,19 @@ TEST_F(ClusterUsage, AnOddOutputNameIsOnlyAName) {
   EXPECT_EQ(8 + 272 + 18 + 8, sheet.height);
   EXPECT_NE(r.out.find("hmi_cluster: removed 1 pictures of an earlier run from " + dir + "/" + out + "\n"),
             std::string::npos);
+  // The sample part numbers are at the program's fixed paths (root or a user
+  // namespace is needed; either way one plain line says what happened).
+  const bool offered = r.out.find("hmi_cluster: the program reads the sample part numbers of " HMI_SOURCE_DIR
+                                  "/board/run/part_number at /part_number/ (in a mount namespace of its own)\n") !=
+                       std::string::npos;
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(offered) << r.out;
+  }
+  if (offered) {
+    EXPECT_EQ(r.out.find("Can't open file"), std::string::npos) << r.out;
+  } else {
+    EXPECT_NE(r.out.find("hmi_cluster: no part numbers for the vehicle: "), std::string::npos) << r.out;
+  }
 }
 
 // In real time: a line per step as it plays, and one picture per step.
