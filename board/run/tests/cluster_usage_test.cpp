@@ -2,6 +2,8 @@
 // refused with one line and exit status 2 before anything is written; names
 // are only names; each step is printed and pictured once.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +186,33 @@ TEST_F(ClusterUsage, TheRealTimeRunPrintsAndPicturesEachStepOnce) {
                        "contact_sheet.png to " + dir + "/shots\n"),
             std::string::npos);
   EXPECT_NE(r.out.find("hmi_cluster: wrote 3 pictures and " + dir + "/shots/contact_sheet.png\n"), std::string::npos);
+}
+
+// A full disk: the run ends with the picture that did not fit named and exit
+// status 1, and leaves no partial file and no contact sheet.
+TEST_F(ClusterUsage, AFullDiskIsReportedAndLeavesNoPartialFile) {
+  // A tiny file system of the test's own, in a mount namespace of its own.
+  if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "needs root for a private mount namespace";
+  fs::create_directory(dir + "/full");
+  ASSERT_EQ(0, ::mount("cluster_full", (dir + "/full").c_str(), "tmpfs", 0, "size=24k"));
+  write("s.txt", "0 power 2\n+0 state 8\n1s state 9\n2s press next 100ms\n3s press next 100ms\n4s end\n");
+  const tool_test::Result r = cluster({"--virtual", "--scenario", "s.txt", "--out", "full"});
+  const std::set<std::string> left = files("full");
+  size_t whole = 0;
+  for (const std::string& f : left) {
+    display::Picture p;
+    EXPECT_TRUE(display::read_png(dir + "/full/" + f, &p)) << f << " is not a whole picture";
+    whole += p.width == 480;
+  }
+  ::umount((dir + "/full").c_str());
+  EXPECT_EQ(0u, left.count("contact_sheet.png"));
+  EXPECT_LT(left.size(), 5u);
+  EXPECT_EQ(whole, left.size());
+  EXPECT_EQ(1, r.status) << r.out;
+  EXPECT_EQ(0u, r.err.find("hmi_cluster: cannot write " + dir + "/full/0")) << r.err;
+  EXPECT_NE(r.err.find("No space left on device\n"), std::string::npos) << r.err;
 }
 
 // Written under a temporary name: a picture libpng refuses, or a folder that
