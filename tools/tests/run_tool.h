@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,5 +60,33 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
   ::unlink(err_name);
   return r;
 }
+
+// A fresh folder under /tmp for one test, removed with it.
+struct Folder {
+  Folder() {
+    char name[] = "/tmp/tool_test_XXXXXX";
+    if (::mkdtemp(name) != nullptr) path = name;
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // Writes a file of the folder and returns its path.
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << text;
+    return path + "/" + name;
+  }
+  // The names in the folder or one of its sub-folders.
+  std::set<std::string> files(const std::string& sub = "") const {
+    std::set<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(path + "/" + sub)) out.insert(e.path().filename().string());
+    return out;
+  }
+
+  std::string path;
+};
 
 }  // namespace tool_test

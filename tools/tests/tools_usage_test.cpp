@@ -17,22 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ToolUsage : testing::Test {
-  void SetUp() override {
-    char name[] = "/tmp/tools_usage_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string write(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/" + name, std::ios::binary) << text;
-    return dir + "/" + name;
-  }
-  std::set<std::string> files() {
-    std::set<std::string> out;
-    for (auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-  }
-  std::string dir;
+  void SetUp() override { ASSERT_FALSE(folder.path.empty()); }
+  std::string write(const std::string& name, const std::string& text) { return folder.write(name, text); }
+  std::set<std::string> files() { return folder.files(); }
+  tool_test::Folder folder;
+  const std::string& dir = folder.path;
 };
 
 const char kRect[] = "objects:\n  - group: screen\n    children:\n      - rect: r\n        box: [0, 0, 10, 10]\n";

@@ -23,25 +23,15 @@ namespace fs = std::filesystem;
 
 // A fresh folder of the test's own, the tool's current folder.
 struct ClusterUsage : testing::Test {
-  void SetUp() override {
-    char name[] = "/tmp/cluster_usage_XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+  void SetUp() override { ASSERT_FALSE(folder.path.empty()); }
+  void write(const std::string& name, const std::string& text) { folder.write(name, text); }
+  std::set<std::string> files(const std::string& sub) { return folder.files(sub); }
   tool_test::Result cluster(std::vector<std::string> args) {
     args.insert(args.begin(), HMI_CLUSTER);
     return tool_test::run(args, dir);
   }
-  std::set<std::string> files(const std::string& sub) {
-    std::set<std::string> out;
-    for (auto& e : fs::directory_iterator(dir + "/" + sub)) out.insert(e.path().filename().string());
-    return out;
-  }
-
-  std::string dir;
+  tool_test::Folder folder;
+  const std::string& dir = folder.path;
 };
 
 TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
