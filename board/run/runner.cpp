@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "board/devices/vehicle_controller/attach.h"
 #include "board/run/contact_sheet.h"
@@ -24,9 +23,16 @@ bool fail(std::string* error, const std::string& why) {
 
 // Files an earlier run wrote: numbered pictures, the contact sheet, and what
 // an interrupted write left.
+bool ends_with(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
 bool earlier_picture(const std::string& name) {
-  static const std::regex shot(R"([0-9]{3}_.*\.png(\.part)?)");
-  return name == "contact_sheet.png" || name == "contact_sheet.png.part" || std::regex_match(name, shot);
+  if (name == "contact_sheet.png" || name == "contact_sheet.png.part") return true;
+  const bool numbered = name.size() > 4 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+                        std::isdigit(static_cast<unsigned char>(name[1])) &&
+                        std::isdigit(static_cast<unsigned char>(name[2])) && name[3] == '_';
+  return numbered && (ends_with(name, ".png") || ends_with(name, ".png.part"));
 }
 
 bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error) {

@@ -317,8 +317,11 @@ constexpr FieldMeaning kMeanings[] = {
     {"AbVoltage", "1 shows the voltage screen"},
 };
 constexpr bool meanings_name_fields() {
-  for (const FieldMeaning& m : kMeanings)
-    if (!HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, m.name)) return false;
+  for (const FieldMeaning& m : kMeanings) {
+    bool found = false;
+    for (const HmiRxRawField& f : kHmiRxPeriodicLayout) found = found || HmiRxNameEquals(f.name, m.name);
+    if (!found) return false;
+  }
   return true;
 }
 static_assert(meanings_name_fields(), "a meaning names no periodic field");
