@@ -38,7 +38,12 @@ echo "run.sh: checking the packages the build needs"
 "$repo/tools/install-deps.sh" run
 echo "run.sh: configuring and building hmi_cluster in $repo/build/normal"
 cmake -S "$repo" -B "$repo/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$repo/build/normal" -j "$(nproc)" --target hmi_cluster hmi_design_images | tail -n 1
+log="$repo/build/normal/run_build.log"
+if ! cmake --build "$repo/build/normal" -j "$(nproc)" --target hmi_cluster hmi_design_images >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; its whole output is in $log" >&2
+  exit 1
+fi
 if [ $# -eq 0 ]; then
   set -- --scenario "$repo/design/scenarios/tour.txt" --out "$repo/out/run"
 fi
