@@ -90,6 +90,20 @@ TEST_F(ClusterUsage, AnUnwritableFolderIsRefusedBeforeTheRun) {
   EXPECT_EQ("hmi_cluster: cannot write in the output folder " + dir + "/locked: Permission denied\n", r.err);
 }
 
+// Root writes in any folder but not on a read-only file system.
+TEST_F(ClusterUsage, AReadOnlyFileSystemIsRefusedBeforeTheRun) {
+  if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    GTEST_SKIP() << "needs root for a private mount namespace";
+  fs::create_directory(dir + "/ro");
+  ASSERT_EQ(0, ::mount("cluster_ro", (dir + "/ro").c_str(), "tmpfs", MS_RDONLY, "size=16k"));
+  const tool_test::Result r = cluster({"--virtual", "--out", "ro"});
+  ::umount((dir + "/ro").c_str());
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("hmi_cluster: cannot write in the output folder " + dir + "/ro: Read-only file system\n", r.err);
+  EXPECT_EQ("", r.out);
+}
+
 TEST_F(ClusterUsage, HelpAndFieldsPrintOnStandardOutput) {
   tool_test::Result r = cluster({"--help"});
   EXPECT_EQ(0, r.status);
