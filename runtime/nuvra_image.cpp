@@ -176,7 +176,9 @@ static int loadDdb(int fd, const uint8_t header[8], int32_t s) {
   const uint32_t srcRow = h.width * bpp;
   const uint32_t rowLength = (srcRow + 7) & ~7u;
   uint8_t* data = nullptr;
-  const long n = nuvraReadRest(fd, &data, h.compression == 0 ? bytes : size_t(bytes) * NUVRA_DDB_MAX_CODED_FACTOR + 8);
+  // Raw or coded, no more than the picture's own bytes are read: coded data
+  // longer than the picture decode short and are refused.
+  const long n = nuvraReadRest(fd, &data, bytes);
   if (n < 0) return 0;
   uint8_t* picture = static_cast<uint8_t*>(std::malloc(bytes));
   int ok = picture != nullptr && nuvraDdbDecode(&h, data, static_cast<size_t>(n), picture);

@@ -23,10 +23,6 @@ struct NuvraDdbHeader {
   uint16_t width, height, depth, compression;
 };
 
-// Coded pixel data are never longer than twice the picture (a copy of one
-// 16-bit word under a 16-bit control); more is not read.
-constexpr uint32_t NUVRA_DDB_MAX_CODED_FACTOR = 2;
-
 // Largest picture a file may describe (width x height x bytes a pixel).
 constexpr uint32_t NUVRA_DDB_MAX_BYTES = 4u << 20;
 

@@ -154,22 +154,33 @@ static bool wholeNumber(const char* s) {
   return nuvraParseNumber(s, &v) != 0;
 }
 
+// The longest part of s (its beginning, or its end) whose box, placed under
+// the object's world transform, lies inside the parent's box along the axis
+// the text runs on.
 static int32_t fitCount(int32_t object, HmiTextio* t, const char* s, int32_t n, bool fromEnd) {
   const HmiDobj& o = hmi_dobjs[object];
   HmiFontHeader* f = fontOf(t);
   if (o.parent < 0 || o.parent >= hmi_dobjs_count || f == nullptr || hmi_dobjs[o.parent].type == HMI_TYPE_CLIP) return n;
   const HmiExtent& pb = hmi_dobjs[o.parent].box;
   const bool alongX = (o.world.b == 0 && o.world.c == 0) || o.world.a != 0 || o.world.d != 0;
-  const int32_t room = alongX ? pb.x1 - pb.x0 : pb.y1 - pb.y0;
-  for (int32_t k = n; k > 0; --k) {
+  const int32_t p0 = alongX ? pb.x0 : pb.y0, p1 = alongX ? pb.x1 : pb.y1;
+  // No character is narrower than "i" (on a fixed-pitch face every one is as
+  // wide as "M"), so no more than the parent's extent over its width fit.
+  NuvraFixed ux, uy;
+  nuvraTransformMapVector(&o.world, nuvraWShl(nuvraStringAdvance(f, "i", 1), 14), 0, &ux, &uy);
+  int32_t unit = (alongX ? ux : uy) >> 14;
+  if (unit < 0) unit = -unit;
+  int32_t k = n;
+  if (unit > 0 && (p1 - p0) / unit < k) k = (p1 - p0) / unit;
+  for (; k > 0; --k) {
     const char* from = fromEnd ? s + (n - k) : s;
     int32_t w, h, off;
     nuvraMeasureString(f, from, k, &w, &h, &off);
-    NuvraFixed vx, vy;
-    nuvraTransformMapVector(&o.world, nuvraWShl(w, 14), 0, &vx, &vy);
-    int32_t len = (alongX ? vx : vy) >> 14;
-    if (len < 0) len = -len;
-    if (len <= room) return k;
+    const int16_t rect[4] = {static_cast<int16_t>(off), 0, static_cast<int16_t>(off + w), static_cast<int16_t>(h)};
+    HmiExtent box;
+    nuvraTransformRectExtent(&o.world, rect, &box.x0);
+    const int32_t t0 = alongX ? box.x0 : box.y0, t1 = alongX ? box.x1 : box.y1;
+    if (t0 >= p0 && t1 <= p1) return k;
   }
   return 0;
 }
@@ -696,6 +707,7 @@ int nuvraTextioHandleEvent(int32_t object, int32_t firstFunc, int32_t count, int
     if (c > n) c = n;
     e->cursor = static_cast<int16_t>(c);
     if (value == 0) t->selectionStart = t->selectionEnd = static_cast<int16_t>(c);
+    cursorReport(object, t, e);
     changed = 1;
   }
   if ((code & EV_SELECT_MODE) != 0) {

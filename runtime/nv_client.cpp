@@ -669,7 +669,7 @@ static int getText(const char* name, const char* request, char* buffer, int size
   }
   buffer[n] = 0;
   if (!wasSelected && !allSelected()) unselectName(name);
-  return any ? n : -1;
+  return any ? 0 : -1;
 }
 
 int _NvGetText(int connection, const char* name, char* buffer, int size) {

@@ -18,3 +18,5 @@ void hmi_warnings_vorn_model_setSuppressed(uint8_t on);
 // WrnMode: 1, 2, 4 or 8, set by the system chart on every tick.
 void hmi_warnings_vorn_model_setMode(uint8_t mode);
 uint8_t hmi_warnings_vorn_model_getMode(void);
+// Event 13: the status manager chose stWrnPopupID; show it.
+void hmi_warnings_vorn_model_showPopup(void);

@@ -1,8 +1,7 @@
-// Placeholder warning charts and status manager until the warnings land: they
-// follow the execution model, show nothing and report no warning.
+// Placeholder warning charts until the charts land: they follow the execution
+// model and show nothing.
 #include "warnings/hmi_warnings_apps_model.h"
 #include "warnings/hmi_warnings_vorn_model.h"
-#include "warnings/wrn_mgr.h"
 
 HmiChartEvent _sfEvent_hmi_warnings_vorn_model_;
 HmiChartEvent _sfEvent_hmi_warnings_apps_model_;
@@ -56,6 +55,7 @@ void hmi_warnings_vorn_model_tick(void) {
 void hmi_warnings_vorn_model_setSuppressed(uint8_t) {}
 void hmi_warnings_vorn_model_setMode(uint8_t mode) { warning_mode = mode; }
 uint8_t hmi_warnings_vorn_model_getMode(void) { return warning_mode; }
+void hmi_warnings_vorn_model_showPopup(void) {}
 
 void hmi_warnings_apps_model_init(void) { _sfEvent_hmi_warnings_apps_model_ = HMI_EVENT_NONE; }
 void hmi_warnings_apps_model_init_data(void) { apps_state = PendingWarningChart{}; }
@@ -73,8 +73,3 @@ void hmi_warnings_apps_model_onKeyNext(uint8_t) {}
 void hmi_warnings_apps_model_onKeyBack(uint8_t) {}
 void hmi_warnings_apps_model_onKeyForward(uint8_t) {}
 void hmi_warnings_apps_model_onKeyOk(uint8_t) {}
-
-void WrnMgrInit(void) {}
-uint8_t WrnMgrAnyUnacknowledged(void) { return 0; }
-uint8_t WrnMgrAnyUnacknowledgedNotApps(void) { return 0; }
-uint8_t WrnMgrAnyPending(void) { return 0; }

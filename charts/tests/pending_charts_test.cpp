@@ -8,7 +8,6 @@
 #include "charts/hmi_trip_mode_model.h"
 #include "warnings/hmi_warnings_apps_model.h"
 #include "warnings/hmi_warnings_vorn_model.h"
-#include "warnings/wrn_mgr.h"
 
 namespace {
 
@@ -37,9 +36,6 @@ TEST(PendingCharts, EventBytesAreRestoredAndQueriesSayNo) {
   hmi_warnings_vorn_model_setMode(8);
   EXPECT_EQ(hmi_warnings_vorn_model_getMode(), 8);
 
-  EXPECT_EQ(WrnMgrAnyUnacknowledged(), 0);
-  EXPECT_EQ(WrnMgrAnyUnacknowledgedNotApps(), 0);
-  EXPECT_EQ(WrnMgrAnyPending(), 0);
   EXPECT_EQ(hmi_etm_vorn_model_isEntryArmed(), 0);
   EXPECT_EQ(hmi_trip_mode_model_isResetShown(), 0);
   EXPECT_EQ(hmi_fuel_econ_model_isResetShown(), 0);

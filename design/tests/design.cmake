@@ -8,7 +8,7 @@ set(HMI_GOLDEN_OUT ${CMAKE_CURRENT_BINARY_DIR}/golden_out)
 file(MAKE_DIRECTORY ${HMI_GOLDEN_OUT})
 
 add_library(hmi_screen_rig STATIC ${HMI_DESIGN_TESTS}/screen_rig.cpp)
-target_link_libraries(hmi_screen_rig PUBLIC hmi_runtime hmi_design hmi_lng board_display)
+target_link_libraries(hmi_screen_rig PUBLIC hmi_runtime hmi_design hmi_lng board_display ${HMI_GTEST_LIBS})
 target_compile_definitions(hmi_screen_rig PRIVATE
   HMI_DESIGN_IMAGE_ROOT="${CMAKE_BINARY_DIR}"
   HMI_GOLDEN_DIR="${HMI_DESIGN_TESTS}/golden"

@@ -13,20 +13,8 @@ namespace {
 
 using screens::flush;
 using screens::text;
+using screens::expect_screen;
 using screens::value;
-
-// Opens the design, runs the steps and compares the picture after the last
-// flush with the golden of that name.
-void expect_screen(const std::string& golden, const std::function<void()>& steps) {
-  std::string result = "not run";
-  ASSERT_TRUE(screens::run([&] {
-    if (!screens::open_design()) return;
-    steps();
-    result = screens::compare_golden(flush(), golden);
-  }));
-  board::halt();
-  EXPECT_EQ(result, "") << golden;
-}
 
 // The intro's entry over the blank screen, then the frame splash stepped to
 // a frame, as the power region does every second tick.

@@ -1,5 +1,6 @@
 #include "design/tests/screen_rig.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "board/devices/display/board_run.h"
 #include "board/kern.h"
+#include "board/sim.h"
 #include "runtime/nv_client.h"
 #include "vehicle_data/hmi_lng.h"
 
@@ -105,16 +107,18 @@ bool run(const std::function<void()>& body) {
 }
 
 std::string compare_golden(const display::Picture& p, const std::string& name) {
-  const std::string golden = std::string(HMI_GOLDEN_DIR) + "/" + name + ".png";
-  if (std::getenv("HMI_UPDATE_GOLDENS") != nullptr) {
-    return display::write_png(golden, p) ? std::string() : "cannot write " + golden;
-  }
-  display::Picture expected;
-  if (!display::read_png(golden, &expected)) return "no golden picture " + golden;
-  const std::string stem = std::string(HMI_GOLDEN_OUT_DIR) + "/" + name;
-  const size_t differ = display::compare_pictures(expected, p, stem);
-  if (differ == 0) return std::string();
-  return std::to_string(differ) + " pixels differ from " + golden + "; see " + stem + "_diff.png";
+  return display::check_golden(p, HMI_GOLDEN_DIR, HMI_GOLDEN_OUT_DIR, name);
+}
+
+void expect_screen(const std::string& golden, const std::function<void()>& steps) {
+  std::string result = "not run";
+  ASSERT_TRUE(run([&] {
+    if (!open_design()) return;
+    steps();
+    result = compare_golden(flush(), golden);
+  }));
+  board::halt();
+  EXPECT_EQ(result, "") << golden;
 }
 
 }  // namespace screens

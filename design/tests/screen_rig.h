@@ -41,4 +41,8 @@ bool run(const std::function<void()>& body);
 // HMI_UPDATE_GOLDENS set in the environment the golden is written instead.
 std::string compare_golden(const display::Picture& p, const std::string& name);
 
+// Opens the design on a fresh board, runs the steps and expects the picture
+// after the last flush to equal the golden of that name.
+void expect_screen(const std::string& golden, const std::function<void()>& steps);
+
 }  // namespace screens

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -180,6 +181,31 @@ TEST_F(Client, TheQueueDropsEventsWhenFull) {
     EXPECT_STREQ(name, "test_empty");
     EXPECT_EQ(value, 0);
     EXPECT_EQ(_NvQueuedCount(0), 99);
+  });
+}
+
+// The text object answers -1 on its key-text name with its shown text, one
+// character an event, then 0.
+TEST_F(Client, GetTextCopiesTheShownTextAndReturnsZero) {
+  onBoard([&] {
+    ASSERT_EQ(_NvSendTextById(0, id("test_text"), "12.5"), 0);
+    char buffer[16];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(_NvGetText(0, "test_text", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "12.5");
+    // A short buffer takes size - 1 characters and the terminator.
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(_NvGetText(0, "test_text", buffer, 3), 0);
+    EXPECT_EQ(std::string(buffer, 4), std::string("12\0x", 4));
+    EXPECT_EQ(_NvGetTextReply(0, "test_text", "test_text", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "12.5");
+    // A name that no text object answers: nothing arrives.
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(_NvGetText(0, "test_spin", buffer, sizeof buffer), -1);
+    EXPECT_EQ(buffer[0], 0);
+    EXPECT_EQ(_NvGetText(0, "no_such_name", buffer, sizeof buffer), -1);
+    // The name's selection is restored.
+    EXPECT_EQ(_NvIsSelected(0, "test_text"), 0);
   });
 }
 

@@ -144,6 +144,31 @@ TEST(DrawImages, DeviceBitmapRowsAreRoundedAndFilledRowByRow) {
   board::halt();
 }
 
+// Coded data are read up to the picture's own bytes (width x bytes a pixel
+// x height), however long the file: what completes the picture within them
+// loads, what needs more is refused.
+TEST(DrawImages, CodedDataAreReadUpToThePicturesOwnBytes) {
+  ASSERT_TRUE(withDisplay([] {
+    settle();
+    const int32_t slot = hmi_imageobjs[imageObject("./images_ddb/dial.png")].slot;
+    // 4 x 1 at depth 16 is 8 bytes; the run FD 07 80 fills it in 3, and the
+    // 64 KiB that follow are never read.
+    std::vector<uint8_t> run = {0xFD, 0x07, 0x80};
+    run.resize(3 + 65536, 0x01);
+    ASSERT_TRUE(write_file("images/ddb_long.png", ddb(4, 1, 16, 2, run)));
+    ASSERT_EQ(nuvraLoadImageFile("./images_ddb/long.png", slot), 1);
+    const EglBitmap* b = hmi_rasters[slot].colourBitmap;
+    EXPECT_EQ(colourRows(b), (std::vector<uint16_t>{0x8007, 0x8007, 0x8007, 0x8007}));
+    // 3 x 1 is 6 bytes; a copy of three words takes 7: its last byte lies
+    // past the picture's bytes, so the copy is cut off and the file refused.
+    ASSERT_TRUE(write_file("images/ddb_copy.png", ddb(3, 1, 16, 2, {0x02, 0x01, 0x80, 0x02, 0x80, 0x03, 0x80})));
+    EXPECT_EQ(nuvraLoadImageFile("./images_ddb/copy.png", slot), 0);
+    EXPECT_EQ(hmi_rasters[slot].colourBitmap, b);
+    EXPECT_EQ(faults(), 0u);
+  }));
+  board::halt();
+}
+
 TEST(DrawImages, BrokenOrMissingFilesLeaveTheSlotAsItWas) {
   ASSERT_TRUE(withDisplay([] {
     settle();

@@ -20,6 +20,13 @@ std::string shown(const char* anim) {
 }
 HmiExtent labelBox(const char* anim) { return hmi_labels[textio(anim).label].box; }
 
+// The box of the first child of a text object's parent: its frame.
+HmiExtent frameOf(const char* anim) {
+  const HmiDobj& parent = hmi_dobjs[hmi_dobjs[target(anim)].parent];
+  const HmiObjRef& r = hmi_children[parent.firstChild];
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].box : hmi_sobjs[r.index].box;
+}
+
 int32_t dobjLabelled(const char* text) {
   for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
     if (hmi_dobjs[i].type == HMI_TYPE_LABEL && std::strcmp(hmi_labels[hmi_dobjs[i].index].text, text) == 0) return i;
@@ -223,6 +230,81 @@ TEST(TextObject, AShortageWhileGrowingLeavesTheText) {
     EXPECT_EQ(std::string("a much longer text than the buffer holds").compare(0, edit.size(), edit), 0);
     EXPECT_EQ(shown("draw_speed"), "12");
     EXPECT_EQ(faults(), 0u);
+  }));
+  board::halt();
+}
+
+// Fit to parent keeps the longest beginning whose box, where the object is
+// placed, lies inside the parent's box. Expected counts from the font's own
+// glyph metrics: k letters M from pen x span x + s*o .. x + s*((k-1)*A + o + g).
+TEST(TextObject, FitToParentKeepsWhatLiesInsideTheParentWherePlaced) {
+  ASSERT_TRUE(withDisplay([] {
+    const HmiFontChar* m = nuvraFindGlyph(nuvraObjectFont(0), 'M');
+    ASSERT_NE(m, nullptr);
+    const int32_t A = m->advance, o = m->xOffset, g = m->width;
+    const std::string text(40, 'M');
+    struct Case {
+      const char *anim, *on;
+      int32_t pen, scale;
+    } cases[] = {
+        {"fit_edge", "fit_edge_on", 10, 1},           // at the frame's left edge
+        {"fit_inside", "fit_inside_on", 160, 1},    // 30 px inside it
+        {"fit_off", "fit_off_on", 250, 1},             // 20 px left of it
+        {"fit_scaled", "fit_scaled_on", 390, 2},    // scaled twice as wide
+    };
+    for (const Case& c : cases) {
+      send(c.on, 1);
+      sendText(c.anim, text);
+      // The parent's right edge is its frame's; its left edge the frame's or
+      // the text's own start, whichever is further left.
+      const int32_t right = frameOf(c.anim).x1;
+      int32_t expected = 0;
+      while (expected < 40 && c.pen + c.scale * (expected * A + o + g) <= right) ++expected;
+      EXPECT_EQ(shown(c.anim), std::string(static_cast<size_t>(expected), 'M')) << c.anim;
+      EXPECT_GT(expected, 0) << c.anim;
+      EXPECT_LE(hmi_dobjs[target(c.anim)].box.x1, right) << c.anim;
+    }
+    // What the old width-only rule let overhang: from 30 px inside, fewer fit.
+    EXPECT_LT(shown("fit_inside").size(), shown("fit_edge").size());
+  }));
+  board::halt();
+}
+
+// Every move of the cursor reports its pixel offset in the shown text: the
+// advances of the characters before it.
+TEST(TextObject, EveryCursorMoveReportsItsOffset) {
+  ASSERT_TRUE(withDisplay([] {
+    HmiFontHeader* f = nuvraObjectFont(0);
+    auto advance = [f](const std::string& s) {
+      int32_t x = 0;
+      for (unsigned char ch : s) x += nuvraFindGlyph(f, ch)->advance;
+      return x;
+    };
+    const int32_t report = id("cursor_line_report");
+    sendText("cursor_line", "AbcW");
+    send("cursor_line_edit", 1);
+    auto after = [&](const char* name, int32_t value) {
+      hmi_curValue[report] = -7;
+      send(name, value);
+      return hmi_curValue[report];
+    };
+    struct Move {
+      const char* name;
+      int32_t value;
+      const char* before;
+    } moves[] = {
+        {"cursor_line_mode", 7, ""},       // to the start of the text
+        {"cursor_line_move", 2, "Ab"},     // two on
+        {"cursor_line_mode", 8, "AbcW"},   // to its end
+        {"cursor_line_move", -1, "Abc"},   // one back
+        {"cursor_line_move", -10000, ""},  // to the start
+        {"cursor_line_move", 10000, "AbcW"},
+        {"cursor_line_mode", 1, ""},       // to the display start
+        {"cursor_line_mode", 3, "AbcW"},   // after the last character shown
+    };
+    for (const Move& mv : moves) {
+      EXPECT_EQ(after(mv.name, mv.value), advance(mv.before)) << mv.name << " " << mv.value;
+    }
   }));
   board::halt();
 }

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -173,6 +174,19 @@ size_t compare_pictures(const Picture& expected, const Picture& actual, const st
     write_png(stem + "_diff.png", d);
   }
   return differ;
+}
+
+std::string check_golden(const Picture& p, const std::string& golden_dir, const std::string& out_dir,
+                         const std::string& name) {
+  const std::string golden = golden_dir + "/" + name + ".png";
+  if (std::getenv("HMI_UPDATE_GOLDENS") != nullptr)
+    return write_png(golden, p) ? std::string() : "cannot write " + golden;
+  Picture expected;
+  if (!read_png(golden, &expected)) return "no golden picture " + golden;
+  const std::string stem = out_dir + "/" + name;
+  const size_t differ = compare_pictures(expected, p, stem);
+  if (differ == 0) return std::string();
+  return std::to_string(differ) + " pixels differ from " + golden + "; see " + stem + "_diff.png";
 }
 
 }  // namespace display

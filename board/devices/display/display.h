@@ -84,6 +84,11 @@ bool read_png(const std::string& path, Picture* p);
 // <stem>_actual.png and <stem>_diff.png and returns the number of pixels that
 // differ.
 size_t compare_pictures(const Picture& expected, const Picture& actual, const std::string& stem);
+// Compares a picture with <golden_dir>/<name>.png: an empty text when equal,
+// else what differs (the three pictures go to <out_dir>). With
+// HMI_UPDATE_GOLDENS in the environment it writes the golden instead.
+std::string check_golden(const Picture& p, const std::string& golden_dir, const std::string& out_dir,
+                         const std::string& name);
 // Composes a list of layers from memory into a picture (also used by tests).
 Picture compose_layers(const LayerView* layers, int count, int width, int height, EngineMemory* mem,
                        uint64_t* read_faults);

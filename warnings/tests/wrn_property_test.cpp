@@ -1,0 +1,202 @@
+// Random periodic records, warning modes and arbitration steps through the
+// decoder, the detectors, the manager, the contents and the telltales: the
+// manager's invariants hold after every tick, no tick allocates, and constant
+// input settles.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "platform/hmi_gfx.h"
+#include "vehicle_data/hmi_rx.h"
+#include "warnings/tests/wrn_world.h"
+#include "warnings/wrn_detect.h"
+#include "warnings/wrn_mgr.h"
+#include "warnings/wrn_popup.h"
+#include "warnings/wrn_telltales.h"
+
+namespace {
+std::atomic<long> allocations{0};
+long gfx_requests;
+size_t longest_text;
+}  // namespace
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+// Display requests and the link, counted without allocating.
+void HmiGfxSetValue(uint16_t, uint16_t) { ++gfx_requests; }
+void HmiGfxSetText(uint16_t, const char* text) {
+  ++gfx_requests;
+  const size_t n = text != nullptr ? std::strlen(text) : 0;
+  if (n > longest_text) longest_text = n;
+}
+void HmiGfxSetLanguageText(uint16_t, uint16_t) { ++gfx_requests; }
+void HmiGfxSetScrollBar(uint16_t, uint16_t, uint16_t) { ++gfx_requests; }
+void HmiGfxSetWarningScrollBar(uint16_t, uint16_t, uint16_t) { ++gfx_requests; }
+void HmiGfxMarkChanged(void) {}
+void HmiGfxRequestRedraw(void) {}
+int mm_send_action(int) { return 1; }
+
+namespace {
+
+// Raw bytes of the fields the warnings read, most of them: 44..63, 97, 150..153.
+constexpr uint8_t kWarningBytes[] = {42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
+                                     58, 59, 63, 97, 101, 103, 150, 151, 152, 153};
+
+struct Step {
+  uint8_t mode;
+  std::vector<std::pair<uint8_t, uint8_t>> writes;  // raw byte, value
+  uint8_t action;
+  uint16_t argument;
+  uint16_t page;
+};
+
+rc::Gen<Step> GenStep() {
+  return rc::gen::exec([] {
+    Step s;
+    s.mode = *rc::gen::element<uint8_t>(0, 1, 2, 4, 8);
+    const int n = *rc::gen::inRange(0, 4);
+    for (int i = 0; i < n; ++i) {
+      const bool any = *rc::gen::inRange(0, 4) == 0;
+      const uint8_t byte = any ? *rc::gen::inRange<uint8_t>(0, HMI_RX_PERIODIC_LENGTH)
+                               : *rc::gen::elementOf(std::vector<uint8_t>(std::begin(kWarningBytes),
+                                                                          std::end(kWarningBytes)));
+      s.writes.emplace_back(byte, *rc::gen::arbitrary<uint8_t>());
+    }
+    s.action = *rc::gen::inRange<uint8_t>(0, 10);
+    s.argument = *rc::gen::inRange<uint16_t>(0, 100);
+    s.page = *rc::gen::inRange<uint16_t>(0, 6);
+    return s;
+  });
+}
+
+// What the chart might do between ticks.
+void Act(const Step& s) {
+  switch (s.action) {
+    case 0: WrnMgrNextPending(); break;
+    case 1: WrnMgrNextUnacknowledged(); break;
+    case 2: WrnMgrAcknowledgeCurrent(); break;
+    case 3: WrnMgrClearCurrentPending(); break;
+    case 4: WrnMgrRedisplay(s.argument); break;
+    case 5: WrnMgrRemindAll(); break;
+    case 6: WrnMgrShowPopup(s.argument); break;
+    case 7: WrnMgrReshowCurrent(); break;
+    case 8: WrnDoorDisplayedClear(); break;
+    default: break;
+  }
+}
+
+uint8_t applied_mode;
+
+void Tick(uint8_t mode) {
+  HmiRxDecode();
+  gWrn.mode = mode;
+  if (mode != applied_mode) {
+    WrnMgrSetDisplayMode(mode);
+    applied_mode = mode;
+  }
+  WrnDetectAll();
+  WrnTellTalesUpdate();
+  WrnRttUpdateList();
+}
+
+void Show(uint16_t page) {
+  WrnRttShowPage(page);
+  WrnPopupShow(stWrnPopupID);
+  WrnTrailerGainUpdate(stWrnPopupID);
+  WrnRequestChime();
+  WrnDoorDisplayedUpdate();
+}
+
+bool AnyActive(std::initializer_list<uint16_t> ids) {
+  for (uint16_t id : ids) {
+    if (WrnMgrIsActive(id)) return true;
+  }
+  return false;
+}
+
+// Empty when every invariant holds, else which one broke.
+const char* Broken(uint8_t mode) {
+  if (WrnMgrGetStatus(0) != 0) return "status 0 used";
+  for (uint16_t id = 1; id < WRN_PROPERTIES_COUNT; ++id) {
+    const uint8_t s = WrnMgrGetStatus(id);
+    if ((s & ~7u) != 0) return "status bit above 2";
+    if ((s & WrnStatusPending) != 0 && (s & WrnStatusActive) == 0) return "pending while inactive";
+  }
+  if (stWrnPopupID > WRN_POPUP_ID_MAX) return "pop-up id past 82";
+  if (WrnMgrGetCurrent() > WRN_POPUP_ID_MAX) return "current past 82";
+  if (WrnRttList[0] != 0) return "RTT slot 0 used";
+  const uint16_t count = WrnMgrRttCount();
+  bool listed[WRN_RTT_SLOTS] = {};
+  for (uint16_t slot = 1; slot < WRN_RTT_SLOTS; ++slot) {
+    const uint16_t n = WrnRttList[slot];
+    if (slot <= count) {
+      if (n == 0 || n > WRN_RTT_MAX) return "RTT number out of range";
+      if (listed[n]) return "RTT listed twice";
+      listed[n] = true;
+    } else if (n != 0) {
+      return "RTT list has a gap";
+    }
+  }
+  const bool expected[WRN_RTT_SLOTS] = {
+      false,
+      AnyActive({3, 5, 6, 7, 8}),
+      AnyActive({14}),
+      AnyActive({15}),
+      AnyActive({16}),
+      AnyActive({32}),
+      AnyActive({33, 34, 38}),
+      (mode & 12) != 0 && (HmiRxGetHillDescentBits() & 1) != 0,
+  };
+  for (uint16_t n = 1; n < WRN_RTT_SLOTS; ++n) {
+    if (listed[n] != expected[n]) return "RTT list differs from its trackers";
+  }
+  if (longest_text > 30) return "text longer than 30";
+  return nullptr;
+}
+
+RC_GTEST_PROP(WarningsProperty, InvariantsHoldNoTickAllocatesAndConstantInputSettles, ()) {
+  const auto steps = *rc::gen::container<std::vector<Step>>(GenStep());
+  WrnWorldReset(0);
+  applied_mode = 0;
+  longest_text = 0;
+  std::vector<uint8_t> statuses(WRN_PROPERTIES_COUNT);
+
+  const long before = allocations.load();
+  const char* broken = nullptr;
+  for (const Step& s : steps) {
+    for (const auto& [byte, value] : s.writes) stRxDisplayPeriodicData.data[byte] = value;
+    Tick(s.mode);
+    if ((broken = Broken(s.mode)) != nullptr) break;
+    Act(s);
+    if ((broken = Broken(s.mode)) != nullptr) break;
+    Show(s.page);
+  }
+  const long allocated = allocations.load() - before;
+  if (broken != nullptr) RC_FAIL(broken);
+  RC_ASSERT(allocated == 0L);
+
+  // Constant input: after the 4x4 level's 80 ticks nothing changes any more.
+  const uint8_t mode = steps.empty() ? 4 : steps.back().mode;
+  for (int i = 0; i < 90; ++i) Tick(mode);
+  for (uint16_t id = 0; id < WRN_PROPERTIES_COUNT; ++id) statuses[id] = WrnMgrGetStatus(id);
+  uint16_t rtt[WRN_RTT_SLOTS];
+  std::memcpy(rtt, WrnRttList, sizeof rtt);
+  const long requests = gfx_requests;
+  for (int i = 0; i < 20; ++i) Tick(mode);
+  RC_ASSERT(gfx_requests == requests);
+  for (uint16_t id = 0; id < WRN_PROPERTIES_COUNT; ++id) RC_ASSERT(statuses[id] == WrnMgrGetStatus(id));
+  RC_ASSERT(std::memcmp(rtt, WrnRttList, sizeof rtt) == 0);
+}
+
+}  // namespace
