@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   // Before any thread starts: a namespace is the process's alone only then.
   const std::string samples = HMI_PART_NUMBER_SAMPLES;
   std::string why;
-  if (board::run::offer_part_numbers(samples, &why))
+  if (board::run::offer_part_numbers(samples, {options.scenario, options.out_dir}, &why))
     std::printf("hmi_cluster: the program reads the sample part numbers of %s at /part_number/ (in a mount namespace "
                 "of its own)\n", samples.c_str());
   else

@@ -37,14 +37,21 @@ bool enter_user_namespace() {
          write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
+bool under_mnt(const std::string& path) { return path == "/mnt" || path.rfind("/mnt/", 0) == 0; }
+
 }  // namespace
 
-bool offer_part_numbers(const std::string& samples, std::string* why) {
+bool offer_part_numbers(const std::string& samples, const std::vector<std::string>& paths, std::string* why) {
   errno = 0;
   std::error_code ec;
   if (!fs::is_directory(samples, ec)) return fail(why, "no sample files at " + samples);
   const fs::path cwd = fs::current_path(ec);
   if (ec) return fail(why, "no current folder");
+  std::vector<std::string> used = paths;
+  used.push_back(cwd.string());
+  used.push_back(samples);
+  for (const std::string& p : used)
+    if (under_mnt(p)) return fail(why, p + " lies under /mnt");
   if (::geteuid() == 0) {
     if (::unshare(CLONE_NEWNS) != 0) return fail(why, "no mount namespace");
   } else if (!enter_user_namespace()) {
