@@ -1,32 +1,51 @@
 #!/usr/bin/env bash
 # Builds the cluster and runs it on the simulated board in real time, playing
 # the default scenario (design/scenarios/tour.txt) on the simulated vehicle
-# controller; screenshots of every step and a contact sheet go to out/run/.
-# Any options are passed to the board instead (see
-# build/normal/board/run/hmi_cluster --help). The program reads its images
-# from ./images/, so it runs in the build folder; file arguments are made
-# absolute first.
+# controller; a screenshot of every step and a contact sheet go to out/run/.
+# Any options go to the board's executable hmi_cluster instead; paths in them
+# are taken from the folder run.sh is called from.
 set -euo pipefail
-cd "$(dirname "$0")"
-./tools/install-deps.sh
-cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/normal -j "$(nproc)" --target hmi_cluster hmi_design_images
-if [ $# -eq 0 ]; then
-  set -- --scenario design/scenarios/tour.txt --out out/run
-fi
-args=()
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --scenario|--out)
-      if [ $# -lt 2 ]; then args+=("$1"); shift; continue; fi
-      args+=("$1" "$(realpath -m "$2")")
-      shift 2
-      ;;
-    *)
-      args+=("$1")
-      shift
-      ;;
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+usage() {
+  cat <<USAGE
+usage: run.sh [hmi_cluster options]
+Installs what the host build and run need (Debian packages through apt-get:
+this is the step that changes the system, and only when something is missing),
+builds the board's executable and runs it.
+Without options: the tour design/scenarios/tour.txt in real time (about 31 s),
+a screenshot of every step and contact_sheet.png in $repo/out/run/.
+Options (passed to hmi_cluster; paths are taken from the current folder):
+  --virtual        the board's virtual clock (as fast as it goes)
+  --scenario FILE  a script for the simulated vehicle controller; the format is
+                   described in board/devices/vehicle_controller/SCENARIO.md
+  --seconds S      board time to run (default: the scenario's length)
+  --out DIR        one screenshot a step, 400 ms after it, named by step number
+                   and script line, and DIR/contact_sheet.png; earlier pictures
+                   in DIR are removed
+  --trace          the board's trace on standard error
+  --fields         list the fields a scenario can set
+Example: run.sh --virtual --scenario my.txt --out shots
+USAGE
+}
+for a in "$@"; do
+  case "$a" in
+    --help|-h) usage; exit 0 ;;
   esac
 done
-cd build/normal
-exec board/run/hmi_cluster "${args[@]}"
+
+echo "run.sh: checking the packages the build needs"
+"$repo/tools/install-deps.sh" run
+echo "run.sh: configuring and building hmi_cluster in $repo/build/normal"
+cmake -S "$repo" -B "$repo/build/normal" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+log="$repo/build/normal/run_build.log"
+if ! cmake --build "$repo/build/normal" -j "$(nproc)" --target hmi_cluster hmi_design_images >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "run.sh: the build failed; its whole output is in $log" >&2
+  exit 1
+fi
+if [ $# -eq 0 ]; then
+  set -- --scenario "$repo/design/scenarios/tour.txt" --out "$repo/out/run"
+fi
+echo "run.sh: running hmi_cluster $*"
+exec "$repo/build/normal/board/run/hmi_cluster" "$@"

@@ -7,6 +7,10 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include "tools/design_check.h"
 #include "tools/host_tables.h"
 #include "tools/media/font_raster.h"
+#include "tools/yaml_guard.h"
 
 namespace {
 
@@ -33,6 +38,9 @@ const char* const kLogicNames[] = {
 // The logic asks for this one, but the design must not have it.
 const char kAbsentLogicName[] = "info_title_text";
 const char* const kReservedNames[] = {"", "nuvraDesignLoaded", "nuvraTeStEvEnT", "*", "nuvraCloseViewPending"};
+
+// Objects a design may expand to (each object is a row of the runtime's tables).
+constexpr size_t kMaxObjects = 32767;
 
 struct CompileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -139,12 +147,12 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
 }
 
 std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a text");
+  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a text");
   return subst(c, n, n.Scalar());
 }
 
 int64_t integer(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
   std::string s = subst(c, n, n.Scalar());
   if (!s.empty() && s[0] == '#' && s.size() == 7) {
     // "#RRGGBB" -> 0x00BBGGRR, the design's colour word.
@@ -153,24 +161,38 @@ int64_t integer(const Ctx& c, const YAML::Node& n, const char* what) {
     return static_cast<int64_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
   }
   char* end = nullptr;
+  errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 0);
   if (s.empty() || *end != 0) fail(c.where, n, std::string(what) + " must be a number, not \"" + s + "\"");
+  if (errno == ERANGE) fail(c.where, n, std::string(what) + " " + s + " does not fit a 64-bit number");
   return v;
 }
 
 int32_t int32In(const Ctx& c, const YAML::Node& n, const char* what, int64_t lo, int64_t hi) {
   int64_t v = integer(c, n, what);
-  if (v < lo || v > hi) fail(c.where, n, std::string(what) + " out of range");
+  if (v < lo || v > hi)
+    fail(c.where, n, std::string(what) + " out of range " + std::to_string(lo) + ".." + std::to_string(hi) + ": " +
+                         std::to_string(v));
   return static_cast<int32_t>(v);
+}
+
+// A colour word: "#RRGGBB" or a number that fits 32 bits.
+int32_t colour(const Ctx& c, const YAML::Node& n, const char* what) {
+  const int64_t v = integer(c, n, what);
+  if (v < INT32_MIN || v > int64_t{UINT32_MAX})
+    fail(c.where, n, std::string(what) + " does not fit a 32-bit colour word: " + std::to_string(v));
+  return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
 // A number in design units as NuvraFixed (decimal fractions allowed).
 NuvraFixed fixedIn(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
   std::string s = subst(c, n, n.Scalar());
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != 0 || v < -100000 || v > 100000) fail(c.where, n, std::string(what) + " must be a number");
+  if (s.empty() || *end != 0 || !std::isfinite(v))
+    fail(c.where, n, std::string(what) + " must be a finite number, not \"" + s + "\"");
+  if (v < -100000 || v > 100000) fail(c.where, n, std::string(what) + " out of range -100000..100000: " + s);
   double scaled = v * 16384.0;
   return static_cast<NuvraFixed>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
@@ -183,7 +205,7 @@ bool boolean(const Ctx& c, const YAML::Node& n, const char* what) {
 }
 
 std::vector<int32_t> numbers(const Ctx& c, const YAML::Node& n, const char* what, size_t count) {
-  if (!n.IsSequence() || n.size() != count) {
+  if (!n.IsDefined() || !n.IsSequence() || n.size() != count) {
     fail(c.where, n, std::string(what) + " must be a list of " + std::to_string(count) + " numbers");
   }
   std::vector<int32_t> v;
@@ -219,7 +241,7 @@ class Compiler {
       checkKeys(c, w, {"width", "height", "background"});
       if (w["width"]) d_.width = int32In(c, w["width"], "width", 1, 4096);
       if (w["height"]) d_.height = int32In(c, w["height"], "height", 1, 4096);
-      if (w["background"]) d_.background = static_cast<int32_t>(integer(c, w["background"], "background"));
+      if (w["background"]) d_.background = colour(c, w["background"], "background");
     }
     for (const auto& f : root["fonts"]) {
       checkKeys(c, f, {"name", "xlfd", "width", "height", "ttf", "pixels"});
@@ -287,6 +309,7 @@ class Compiler {
   };
 
   Design& d_;
+  size_t built_ = 0;
 
   int32_t basetransFor(const HmiBasetrans& b) {
     for (size_t i = 0; i < d_.basetrans.size(); ++i) {
@@ -384,8 +407,8 @@ class Compiler {
         } else {
           st.offtrans = -1;
         }
-        st.foreground = s["fg"] ? static_cast<int32_t>(integer(c, s["fg"], "fg")) : o.foreground;
-        st.background = s["bg"] ? static_cast<int32_t>(integer(c, s["bg"], "bg")) : o.background;
+        st.foreground = s["fg"] ? colour(c, s["fg"], "fg") : o.foreground;
+        st.background = s["bg"] ? colour(c, s["bg"], "bg") : o.background;
         st.brush = s["brush"] ? lookup(c, s["brush"], d_.brushNames, "brush") : o.brush;
         st.pattern = s["pattern"] ? lookup(c, s["pattern"], d_.patternNames, "pattern") : o.pattern;
         int32_t alpha = s["alpha"] ? int32In(c, s["alpha"], "alpha", 0, 255) : o.alpha;
@@ -473,8 +496,9 @@ class Compiler {
     }
     if (kind.empty()) fail(c.where, n, "an object needs one of group, deck, clip, rect, line, label, textio, image, use");
     if (++c.depth > 64) fail(c.where, n, "objects nest too deep");
-
     if (kind == "use") return instantiate(n, c, parent, ov);
+    // Components and aliases repeat what they name: stop as the count passes the bound.
+    if (++built_ > kMaxObjects) fail(c.where, n, "the design expands past " + std::to_string(kMaxObjects) + " objects");
 
     std::string name = ov.has ? ov.name : str(c, n[kind], "object name");
     c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
@@ -506,8 +530,8 @@ class Compiler {
     y += ov.dy;
     base.tx = base.px = x;
     base.ty = base.py = y;
-    int32_t fg = n["fg"] ? static_cast<int32_t>(integer(c, n["fg"], "fg")) : -1;
-    int32_t bg = n["bg"] ? static_cast<int32_t>(integer(c, n["bg"], "bg")) : -1;
+    int32_t fg = n["fg"] ? colour(c, n["fg"], "fg") : -1;
+    int32_t bg = n["bg"] ? colour(c, n["bg"], "bg") : -1;
     int32_t brush = n["brush"] ? lookup(c, n["brush"], d_.brushNames, "brush") : -1;
     int32_t pattern = n["pattern"] ? lookup(c, n["pattern"], d_.patternNames, "pattern") : -1;
     int16_t alpha = static_cast<int16_t>(n["alpha"] ? int32In(c, n["alpha"], "alpha", 0, 255) : -1);
@@ -1093,6 +1117,8 @@ int run(int argc, char** argv) {
   std::vector<std::string> shown;
   try {
     for (const auto& f : files) {
+      std::string why;
+      if (!yaml_guard(f, &why)) throw CompileError(why);
       try {
         roots.push_back(YAML::LoadFile(f));
       } catch (const YAML::Exception& e) {
@@ -1108,6 +1134,8 @@ int run(int argc, char** argv) {
     checkNames(d, logicNames);
     bake(d);
     if (!checkFile.empty()) {
+      std::string why;
+      if (!yaml_guard(checkFile, &why)) throw CompileError(why);
       std::vector<std::string> strings;
       loadRouting(d, strings);
       DesignCheckInput in;
@@ -1136,11 +1164,15 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "hmi_designc: %s\n", e.what());
     return 1;
   }
-  std::ofstream out(output, std::ios::binary);
+  // Under a temporary name first, so a failed write leaves no half file.
+  const std::string temp = output + ".part";
+  std::ofstream out(temp, std::ios::binary);
   out << text.str();
   out.close();
-  if (!out) {
-    std::fprintf(stderr, "hmi_designc: cannot write %s\n", output.c_str());
+  if (!out || std::rename(temp.c_str(), output.c_str()) != 0) {
+    const int saved = errno;
+    std::remove(temp.c_str());
+    std::fprintf(stderr, "hmi_designc: cannot write %s: %s\n", output.c_str(), std::strerror(saved));
     return 1;
   }
   return 0;

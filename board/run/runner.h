@@ -4,14 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "board/devices/display/display.h"
+#include "board/devices/vehicle_controller/scenario.h"
 #include "board/devices/vehicle_controller/vehicle_controller.h"
 #include "board/sim.h"
 
 namespace board::run {
+
+// Longest run: a day of board time.
+constexpr uint64_t kMaxRunNs = 24ull * 3600 * 1000 * kNsPerMs;
 
 struct Options {
   Clock clock = Clock::Real;
@@ -19,22 +25,47 @@ struct Options {
   uint64_t run_ns = 0;    // 0: until the scenario's end (or 10 s without one)
   std::string out_dir;    // empty: no screenshots
   uint64_t settle_ns = 400 * kNsPerMs;  // a step's screenshot is taken this long after it
+  FILE* progress = nullptr;  // each step as it plays, and each picture written
+};
+
+// A picture to take: when, the file, and the step it shows.
+struct Shot {
+  uint64_t at_ns = 0;
+  std::string path;
+  std::string name;  // file name without folder and extension
 };
 
 struct Rig {
   display::Controller* display = nullptr;
   vc::VehicleController* vehicle = nullptr;
   uint64_t end_ns = 0;
+  vc::Scenario scenario;
+  size_t steps = 0;                // steps (lines at one time) before the end
+  std::vector<Shot> planned;       // in time order
+  std::mutex m;
   std::vector<std::string> shots;  // files written, in order
+  std::string shot_error;          // the first picture that could not be written
+  size_t shots_done = 0;           // written or failed
 };
 
-// Starts the board and attaches the hardware; plays the scenario from time 0.
+// Checks the options and the scenario, prepares the output folder (made if
+// need be, checked writable, cleared of an earlier run's pictures), starts
+// the board and attaches the hardware; plays the scenario from time 0. False
+// with one line in *error when anything is wrong; the board is then not
+// started and nothing is written.
 bool bring_up(const Options& options, Rig* rig, std::string* error);
+// bring_up in its two halves: everything before the board starts (no thread
+// runs yet), then the start.
+bool prepare(const Options& options, Rig* rig, std::string* error);
+bool start_board(const Options& options, Rig* rig, std::string* error);
 // Runs the program until the end time, taking the screenshots; then halts the
 // board. Returns the program's exit value (0 while it was still running).
 int run(const Options& options, Rig* rig, int (*program)());
-// One PNG of every screenshot, side by side with its name; false when the
-// montage tool is missing.
-bool contact_sheet(const std::vector<std::string>& shots, const std::string& path);
+// One PNG of every screenshot written, in rows with their names; false with
+// the reason when it cannot be written.
+bool write_contact_sheet(const std::vector<std::string>& shots, const std::string& path, std::string* error);
+
+// Screenshot file names: step number, script line, the step's words.
+std::string shot_name(int step, int line, const std::vector<std::string>& words);
 
 }  // namespace board::run

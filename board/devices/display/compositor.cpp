@@ -1,9 +1,11 @@
 // Layer composition and the panel's picture as PNG.
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "board/devices/display/display.h"
 
@@ -61,21 +63,33 @@ Picture compose_layers(const LayerView* layers, int count, int width, int height
   return p;
 }
 
-bool write_png(const std::string& path, const Picture& p) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
+namespace {
+
+struct PngWriteError {
+  char text[200] = "";
+};
+
+void png_error_to(png_structp png, png_const_charp message) {
+  auto* e = static_cast<PngWriteError*>(png_get_error_ptr(png));
+  std::snprintf(e->text, sizeof e->text, "%s", message ? message : "libpng error");
+  png_longjmp(png, 1);
+}
+void png_warning_ignored(png_structp, png_const_charp) {}
+
+// Everything libpng touches lives before the setjmp, so a longjmp skips no
+// destructor; the caller frees.
+bool png_encode(FILE* f, const Picture& p, std::vector<png_byte>& row, PngWriteError* err) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, err, png_error_to, png_warning_ignored);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return false;
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(size_t(p.width) * 3);
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x) {
       const uint32_t c = p.at(x, y);
@@ -87,8 +101,41 @@ bool write_png(const std::string& path, const Picture& p) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(f);
   return true;
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, const Picture& p, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  };
+  if (p.width <= 0 || p.height <= 0 || p.rgb.size() != size_t(p.width) * size_t(p.height))
+    return fail("no picture");
+  // Written under a temporary name and renamed, so a failure leaves no file behind.
+  const std::string temp = path + ".part";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  std::vector<png_byte> row(size_t(p.width) * 3);
+  PngWriteError err;
+  bool ok = png_encode(f, p, row, &err);
+  int saved = 0;
+  if (ok && (std::fflush(f) != 0 || std::ferror(f))) {
+    saved = errno;
+    ok = false;
+  }
+  if (std::fclose(f) != 0 && ok) {
+    saved = errno;
+    ok = false;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    saved = errno;
+    ok = false;
+  }
+  if (ok) return true;
+  std::remove(temp.c_str());
+  return fail(err.text[0] != '\0' ? std::string(err.text) : std::string(std::strerror(saved ? saved : EIO)));
 }
 
 bool read_png(const std::string& path, Picture* p) {

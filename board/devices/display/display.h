@@ -75,8 +75,10 @@ class Controller : public board::Device, private EngineMemory {
   uint64_t done_ = 0;
 };
 
-// The panel picture helpers: PNG files and comparisons for tests.
-bool write_png(const std::string& path, const Picture& p);
+// The panel picture helpers: PNG files and comparisons for tests. write_png
+// writes under a temporary name and renames; on failure no file is left and
+// *error says why.
+bool write_png(const std::string& path, const Picture& p, std::string* error = nullptr);
 bool read_png(const std::string& path, Picture* p);
 // Compares two pictures; on a difference writes <stem>_expected.png,
 // <stem>_actual.png and <stem>_diff.png and returns the number of pixels that

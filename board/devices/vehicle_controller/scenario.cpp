@@ -1,15 +1,24 @@
 #include "board/devices/vehicle_controller/scenario.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
 namespace board::vc {
 
 namespace {
+
+// Longest scenario: a day of board time.
+constexpr uint64_t kMaxTimeNs = 24ull * 3600 * 1000 * kNsPerMs;
 
 bool parse_time(const std::string& s, uint64_t* ns) {
   size_t i = 0;
@@ -32,13 +41,13 @@ bool parse_time(const std::string& s, uint64_t* ns) {
   else
     return false;
   double t = v * scale;
-  if (t > 1e18) return false;
+  if (t > static_cast<double>(kMaxTimeNs)) return false;
   *ns = static_cast<uint64_t>(std::llround(t));
   return true;
 }
 
 bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
-  if (s.empty()) return false;
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 0);
@@ -47,78 +56,335 @@ bool parse_int(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
   return true;
 }
 
+std::string time_text(uint64_t ns) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%gs", static_cast<double>(ns) / 1e9);
+  return buf;
+}
+
+constexpr const char* kKeys[] = {"prev", "next", "back", "forward", "ok"};
+
 int key_index(const std::string& k) {
-  static const char* const names[] = {"prev", "next", "back", "forward", "ok"};
   for (int i = 0; i < 5; ++i)
-    if (k == names[i]) return i;
+    if (k == kKeys[i]) return i;
   return -1;
 }
 
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
+// Words of a line; false when a quote is left open.
+bool split(const std::string& line, std::vector<std::string>* out) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
     if (i >= line.size() || line[i] == '#') break;
     if (line[i] == '"') {
       size_t j = line.find('"', i + 1);
-      if (j == std::string::npos) j = line.size();
-      out.push_back(line.substr(i + 1, j - i - 1));
+      if (j == std::string::npos) return false;
+      out->push_back(line.substr(i + 1, j - i - 1));
       i = j + 1;
     } else {
       size_t j = i;
       while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
-      out.push_back(line.substr(i, j - i));
+      out->push_back(line.substr(i, j - i));
       i = j;
     }
   }
-  return out;
+  return true;
 }
 
-// Number of arguments each command takes: min, max (-1: rest of the line).
+// Each command's arguments: min, max (-1: rest of the line), and how it is written.
 struct CommandShape {
   const char* name;
   int min_args;
   int max_args;
+  const char* usage;
 };
 constexpr CommandShape kCommands[] = {
-    {"power", 1, 1},   {"state", 1, 1},  {"key", 2, 2},     {"press", 2, 2},   {"speed", 1, 1},
-    {"warning", 2, 2}, {"setting", 2, 2}, {"field", 2, 2},  {"trailer", 1, -1}, {"send", 1, 1},
-    {"period", 2, 2},  {"fault", 1, 3},  {"end", 0, 0},
+    {"power", 1, 1, "power <0..3>"},
+    {"state", 1, 1, "state <0..255>"},
+    {"key", 2, 2, "key <prev|next|back|forward|ok> <down|up>"},
+    {"press", 2, 2, "press <prev|next|back|forward|ok> <duration>"},
+    {"speed", 1, 1, "speed <0..999.9>"},
+    {"warning", 2, 2, "warning <field> <value>"},
+    {"setting", 2, 2, "setting <field> <value>"},
+    {"field", 2, 2, "field <field> <value>"},
+    {"trailer", 1, -1, "trailer <1..10> [name]"},
+    {"send", 1, 1, "send <2|3|4>"},
+    {"period", 2, 2, "period <2|3|4> <interval|off>"},
+    {"fault", 1, 3, "fault <kind> [count] [argument]"},
+    {"end", 0, 0, "end"},
 };
+
+// Fault kinds: whether they take a count, and the range of their argument (none when hi < 0).
+struct FaultShape {
+  const char* name;
+  bool counted;
+  int64_t arg_hi;
+  const char* arg;
+};
+constexpr FaultShape kFaults[] = {
+    {"refuse", true, -1, ""},         {"corrupt-rx", true, -1, ""},      {"corrupt-tx", true, -1, ""},
+    {"stall", true, 65535, "word"},   {"omit-end", true, -1, ""},        {"end-line-only", true, -1, ""},
+    {"odd-length", true, -1, ""},     {"oversize", true, 65535, "length word"},
+    {"wrong-id", true, 255, "id"},    {"wrong-type", true, 255, "type"}, {"drop-request", true, -1, ""},
+    {"mute", false, -1, ""},          {"unmute", false, -1, ""},
+};
+constexpr int64_t kMaxFaultCount = 1000000;
+
+const FaultShape* fault_shape(const std::string& k) {
+  for (const FaultShape& f : kFaults)
+    if (k == f.name) return &f;
+  return nullptr;
+}
+
+// Shortest interval of a data message: its longest frame (207 bytes, about
+// 110 words of 8 us) must be through before the next one is due.
+constexpr uint64_t kMinPeriodNs = kNsPerMs;
 
 bool fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
 }
 
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// Up to three of `names` closest to `word`, case aside; a name holding the
+// word counts as close.
+std::vector<std::string> nearest(const std::string& word, const std::vector<std::string>& names) {
+  const std::string w = lower(word);
+  const size_t limit = std::max<size_t>(1, (w.size() + 1) / 3);
+  std::vector<std::pair<size_t, std::string>> close;
+  for (const std::string& n : names) {
+    const std::string l = lower(n);
+    size_t d = edit_distance(w, l);
+    if (w.size() >= 3 && l.find(w) != std::string::npos) d = std::min<size_t>(d, 1);
+    if (d <= limit) close.emplace_back(d, n);
+  }
+  std::stable_sort(close.begin(), close.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  for (size_t i = 0; i < close.size() && i < 3; ++i) out.push_back(close[i].second);
+  return out;
+}
+
+std::string join(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+  return s;
+}
+
+// What a scenario may name: the periodic fields, the test-mode fields with their prefix.
+std::vector<std::string> settable_names() {
+  std::vector<std::string> out;
+  for (const HmiRxRawField& f : kHmiRxPeriodicLayout) out.push_back(f.name);
+  for (const HmiRxRawField& f : kHmiRxEtmLayout) out.push_back(std::string("Etm") + f.name);
+  return out;
+}
+
+// The values a raw field holds: its width, signed where the field is.
+void raw_range(const HmiRxRawField& f, int64_t* lo, int64_t* hi) {
+  const int64_t span = int64_t{1} << f.bits;
+  *lo = f.is_signed ? -span / 2 : 0;
+  *hi = f.is_signed ? span / 2 - 1 : span - 1;
+}
+
+// Checks a step's command and arguments; empty when they are sound, else
+// what was expected.
+std::string check_step(const std::vector<std::string>& a) {
+  if (a.empty()) return "a command is needed";
+  const CommandShape* shape = nullptr;
+  for (const CommandShape& c : kCommands)
+    if (a[0] == c.name) shape = &c;
+  if (!shape) {
+    std::vector<std::string> names;
+    for (const CommandShape& c : kCommands) names.push_back(c.name);
+    std::vector<std::string> near = nearest(a[0], names);
+    return "unknown command \"" + a[0] + "\" (" + (near.empty() ? "commands: " + join(names) : "nearest: " + join(near)) +
+           ")";
+  }
+  const int args = static_cast<int>(a.size()) - 1;
+  if (args < shape->min_args) return std::string("missing argument, expected \"") + shape->usage + "\"";
+  // A trailer's name is joined into one word before it gets here.
+  const int max_args = shape->max_args >= 0 ? shape->max_args : 2;
+  if (args > max_args) return std::string("too many arguments, expected \"") + shape->usage + "\"";
+  int64_t v = 0;
+  uint64_t d = 0;
+  const std::string& c = a[0];
+  if (c == "power" && !parse_int(a[1], 0, 3, &v)) return "power mode 0..3, not \"" + a[1] + "\"";
+  if (c == "state" && !parse_int(a[1], 0, 255, &v)) return "state code 0..255, not \"" + a[1] + "\"";
+  if ((c == "key" || c == "press") && key_index(a[1]) < 0)
+    return "unknown key \"" + a[1] + "\" (keys: prev, next, back, forward, ok)";
+  if (c == "key" && a[2] != "down" && a[2] != "up") return "key state is down or up, not \"" + a[2] + "\"";
+  if (c == "press" && !parse_time(a[2], &d)) return "bad duration \"" + a[2] + "\" (for example 100ms)";
+  if (c == "speed") {
+    char* e = nullptr;
+    double mph = std::strtod(a[1].c_str(), &e);
+    if (a[1].empty() || *e != '\0' || !std::isfinite(mph) || mph < 0 || mph > 999.9)
+      return "speed 0..999.9 mph, not \"" + a[1] + "\"";
+  }
+  if (c == "warning" || c == "setting" || c == "field") {
+    const HmiRxRawField* f = find_field(a[1]);
+    if (!f) {
+      std::vector<std::string> near = nearest(a[1], settable_names());
+      return "no field named \"" + a[1] + "\" (" +
+             (near.empty() ? std::string("hmi_cluster --fields lists them") : "nearest: " + join(near)) + ")";
+    }
+    int64_t lo = 0, hi = 0;
+    raw_range(*f, &lo, &hi);
+    if (!parse_int(a[2], lo, hi, &v))
+      return a[1] + " takes " + std::to_string(lo) + ".." + std::to_string(hi) + ", not \"" + a[2] + "\"";
+  }
+  if (c == "trailer" && (!parse_int(a[1], 1, 10, &v) || (a.size() > 2 && a[2].size() > 15)))
+    return "trailer 1..10 with a name of at most 15 characters";
+  if ((c == "send" || c == "period") && !parse_int(a[1], 2, 4, &v)) return "data message 2..4, not \"" + a[1] + "\"";
+  if (c == "period" && a[2] != "off" && (!parse_time(a[2], &d) || d < kMinPeriodNs))
+    return "interval of at least 1ms or off, not \"" + a[2] + "\"";
+  if (c == "fault") {
+    const FaultShape* f = fault_shape(a[1]);
+    if (!f) {
+      std::vector<std::string> names;
+      for (const FaultShape& k : kFaults) names.push_back(k.name);
+      return "unknown fault \"" + a[1] + "\" (kinds: " + join(names) + ")";
+    }
+    if (!f->counted && a.size() > 2) return std::string("fault ") + f->name + " takes no count";
+    if (a.size() > 2 && !parse_int(a[2], 0, kMaxFaultCount, &v))
+      return "fault count 0.." + std::to_string(kMaxFaultCount) + ", not \"" + a[2] + "\"";
+    if (a.size() > 3 && f->arg_hi < 0) return std::string("fault ") + f->name + " takes only a count";
+    if (a.size() > 3 && !parse_int(a[3], 0, f->arg_hi, &v))
+      return std::string("fault ") + f->name + " " + f->arg + " 0.." + std::to_string(f->arg_hi) + ", not \"" +
+             a[3] + "\"";
+  }
+  return {};
+}
+
+// Every column of the field tables, for the listing.
+struct FieldDef {
+  const char* name;
+  const char* shape;
+  int64_t lo;
+  int64_t hi;
+};
+#define HMI_SCENARIO_FIELD_ROW(name, type, byte, bit, bits, shape, lo, hi) {#name, #shape, lo, hi},
+constexpr FieldDef kPeriodicDefs[] = {
+#define HMI_RX_PERIODIC_FIELD HMI_SCENARIO_FIELD_ROW
+#include "vehicle_data/hmi_rx_periodic.def"
+#undef HMI_RX_PERIODIC_FIELD
+};
+constexpr FieldDef kEtmDefs[] = {
+#define HMI_RX_ETM_FIELD HMI_SCENARIO_FIELD_ROW
+#include "vehicle_data/hmi_rx_etm.def"
+#undef HMI_RX_ETM_FIELD
+};
+#undef HMI_SCENARIO_FIELD_ROW
+static_assert(std::size(kPeriodicDefs) == HMI_RX_PERIODIC_FIELD_COUNT);
+static_assert(std::size(kEtmDefs) == HMI_RX_ETM_FIELD_COUNT);
+
+// What the program makes of some values.
+struct FieldMeaning {
+  const char* name;
+  const char* text;
+};
+constexpr FieldMeaning kMeanings[] = {
+    {"PowerMode", "0 and 1 parked, 2 and 3 running (the command power sets it)"},
+    {"VehicleStateCode",
+     "with power 2: 8 start-up and splash, 9 running (main menu and applications); with power 3: 10 running, "
+     "6 odometer, 7 display off; with power 0 or 1: 0 and 1 display off, 2 to 4 odometer, 11, 12 and 14 "
+     "odometer as reported (the command state sets it)"},
+    {"LanguageSetting", "0 English, 1 French, 2 Spanish, 3 keeps the language"},
+    {"UnitSetting", "0 miles, 1 kilometres (send Odometer in the new unit with it)"},
+    {"Odometer", "tenths of the unit of UnitSetting"},
+    {"SplashRequest", "1 asks for the start-up splash"},
+    {"SplashType", "1 frame splash, 2 model splash"},
+    {"ShiftDisplayMode", "1 automatic, 2 manual"},
+    {"SelfTest", "1 shows the self-test screen"},
+    {"NoConfig", "1 shows the no-configuration screen"},
+    {"AbVoltage", "1 shows the voltage screen"},
+};
+constexpr bool meanings_name_fields() {
+  for (const FieldMeaning& m : kMeanings) {
+    bool found = false;
+    for (const HmiRxRawField& f : kHmiRxPeriodicLayout) found = found || HmiRxNameEquals(f.name, m.name);
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(meanings_name_fields(), "a meaning names no periodic field");
+
+std::string reads_as(const FieldDef& d) {
+  const std::string shape = d.shape;
+  const std::string lo = std::to_string(d.lo), hi = std::to_string(d.hi);
+  if (shape == "MAX") return "reads at most " + hi;
+  if (shape == "MASK") {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "bits 0x%llX", static_cast<unsigned long long>(d.hi));
+    return buf;
+  }
+  if (shape == "FLAG") return "reads 0 or 1";
+  if (shape == "RANGE") return "reads " + lo + ".." + hi;
+  if (shape == "NEG127") return "negative reads 127";
+  if (shape == "PRINT") return "character " + lo + ".." + hi;
+  return "";
+}
+
+void list_table(std::string* out, const HmiRxRawField* layout, const FieldDef* defs, size_t count,
+                const char* prefix) {
+  for (size_t i = 0; i < count; ++i) {
+    int64_t lo = 0, hi = 0;
+    raw_range(layout[i], &lo, &hi);
+    std::string line = std::string("  ") + prefix + layout[i].name;
+    line.resize(std::max<size_t>(line.size() + 1, 34), ' ');
+    std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+    range.resize(std::max<size_t>(range.size() + 1, 22), ' ');
+    line += range + reads_as(defs[i]);
+    for (const FieldMeaning& m : kMeanings)
+      if (*prefix == '\0' && std::string(m.name) == layout[i].name) line += std::string("; ") + m.text;
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    *out += line + "\n";
+  }
+}
+
 }  // namespace
 
-bool parse_scenario(const std::string& text, Scenario* out, std::string* error) {
+bool parse_scenario(const std::string& text, Scenario* out, std::string* error, const std::string& source) {
   Scenario s;
   std::istringstream in(text);
   std::string line;
   int n = 0;
   uint64_t last = 0;
+  bool ended = false;
   while (std::getline(in, line)) {
     ++n;
-    std::vector<std::string> w = split(line);
+    std::string where = (source.empty() ? "line " : source + ":") + std::to_string(n) + ": ";
+    std::vector<std::string> w;
+    if (!split(line, &w)) return fail(error, where + "a quote is not closed");
     if (w.empty()) continue;
-    std::string where = "line " + std::to_string(n) + ": ";
+    if (ended) return fail(error, where + "a step after \"end\"");
     if (w.size() < 2) return fail(error, where + "a time and a command are needed");
     uint64_t t = 0;
     const std::string& ts = w[0];
     bool rel = !ts.empty() && ts[0] == '+';
-    if (!parse_time(rel ? ts.substr(1) : ts, &t)) return fail(error, where + "bad time \"" + ts + "\"");
+    if (!parse_time(rel ? ts.substr(1) : ts, &t))
+      return fail(error, where + "bad time \"" + ts + "\" (for example 0, 250ms, 1.5s, +20ms; at most a day)");
     if (rel) t += last;
-    if (t < last) return fail(error, where + "time goes backwards");
-    const CommandShape* shape = nullptr;
-    for (const CommandShape& c : kCommands)
-      if (w[1] == c.name) shape = &c;
-    if (!shape) return fail(error, where + "unknown command \"" + w[1] + "\"");
-    int args = static_cast<int>(w.size()) - 2;
-    if (args < shape->min_args || (shape->max_args >= 0 && args > shape->max_args))
-      return fail(error, where + "wrong number of arguments for " + w[1]);
+    if (t > kMaxTimeNs) return fail(error, where + "time past a day");
+    if (t < last)
+      return fail(error, where + "time goes backwards (" + time_text(t) + " after " + time_text(last) + ")");
     ScenarioStep step;
     step.at_ns = t;
     step.line = n;
@@ -129,35 +395,10 @@ bool parse_scenario(const std::string& text, Scenario* out, std::string* error) 
       step.words.resize(2);
       step.words.push_back(name);
     }
-    // Check what can be checked without a controller.
-    std::string why;
-    const std::vector<std::string>& a = step.words;
-    int64_t v = 0;
-    uint64_t d = 0;
-    if (a[0] == "power" && !parse_int(a[1], 0, 3, &v)) why = "power mode 0..3";
-    if (a[0] == "state" && !parse_int(a[1], 0, 255, &v)) why = "state code 0..255";
-    if ((a[0] == "key" || a[0] == "press") && key_index(a[1]) < 0) why = "unknown key \"" + a[1] + "\"";
-    if (a[0] == "key" && a[2] != "down" && a[2] != "up") why = "key state is down or up";
-    if (a[0] == "press" && !parse_time(a[2], &d)) why = "bad duration";
-    if (a[0] == "speed") {
-      char* e = nullptr;
-      double mph = std::strtod(a[1].c_str(), &e);
-      if (*e != '\0' || !std::isfinite(mph) || mph < 0 || mph > 999.9) why = "speed 0..999.9";
-    }
-    if ((a[0] == "warning" || a[0] == "setting" || a[0] == "field") &&
-        !parse_int(a[2], -2147483648LL, 4294967295LL, &v))
-      why = "bad value \"" + a[2] + "\"";
-    if (a[0] == "trailer" && (!parse_int(a[1], 1, 10, &v) || (a.size() > 2 && a[2].size() > 15)))
-      why = "trailer 1..10 with a name of at most 15 characters";
-    if ((a[0] == "send" || a[0] == "period") && !parse_int(a[1], 2, 4, &v)) why = "data message 2..4";
-    if (a[0] == "period" && a[2] != "off" && !parse_time(a[2], &d)) why = "bad interval";
+    std::string why = check_step(step.words);
     if (!why.empty()) return fail(error, where + why);
     last = t;
-    if (a[0] == "end") {
-      s.end_ns = t;
-      s.steps.push_back(step);
-      break;
-    }
+    ended = step.words[0] == "end";
     s.end_ns = t;
     s.steps.push_back(step);
   }
@@ -166,25 +407,41 @@ bool parse_scenario(const std::string& text, Scenario* out, std::string* error) 
 }
 
 bool load_scenario(const std::string& path, Scenario* out, std::string* error) {
-  std::ifstream f(path);
-  if (!f) return fail(error, "cannot open " + path);
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail(error, path + ": a folder, not a scenario file");
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return fail(error, path + ": cannot open (" + std::strerror(errno) + ")");
   std::stringstream ss;
   ss << f.rdbuf();
-  return parse_scenario(ss.str(), out, error);
+  if (f.bad()) return fail(error, path + ": cannot read");
+  return parse_scenario(ss.str(), out, error, path);
+}
+
+std::string field_list() {
+  std::string out =
+      "Fields a scenario sets with \"field <name> <value>\" (also \"warning\" and \"setting\"):\n"
+      "name, the values the field holds, how the display program reads them.\n"
+      "Periodic vehicle data (data message 4):\n";
+  list_table(&out, kHmiRxPeriodicLayout, kPeriodicDefs, HMI_RX_PERIODIC_FIELD_COUNT, "");
+  out += "Engineering-test-mode data (data message 3):\n";
+  list_table(&out, kHmiRxEtmLayout, kEtmDefs, HMI_RX_ETM_FIELD_COUNT, "Etm");
+  return out;
 }
 
 bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* error) {
+  std::string why = check_step(step.words);
+  if (!why.empty()) return fail(error, why);
   const std::vector<std::string>& a = step.words;
   int64_t v = 0;
   uint64_t d = 0;
   const std::string& c = a[0];
   if (c == "power" && parse_int(a[1], 0, 3, &v)) return vc.set_field("PowerMode", static_cast<uint32_t>(v));
   if (c == "state" && parse_int(a[1], 0, 255, &v)) return vc.set_field("VehicleStateCode", static_cast<uint32_t>(v));
-  if (c == "key" && key_index(a[1]) >= 0) {
+  if (c == "key") {
     vc.set_key(static_cast<Key>(key_index(a[1])), a[2] == "down");
     return true;
   }
-  if (c == "press" && key_index(a[1]) >= 0 && parse_time(a[2], &d)) {
+  if (c == "press" && parse_time(a[2], &d)) {
     Key k = static_cast<Key>(key_index(a[1]));
     vc.set_key(k, true);
     schedule_in(d, [&vc, k] { vc.set_key(k, false); });
@@ -194,10 +451,8 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
     vc.set_speed_mph(std::strtod(a[1].c_str(), nullptr));
     return true;
   }
-  if ((c == "warning" || c == "setting" || c == "field") && parse_int(a[2], -2147483648LL, 4294967295LL, &v)) {
-    if (vc.set_field(a[1], static_cast<uint32_t>(v))) return true;
-    return fail(error, "no field named \"" + a[1] + "\"");
-  }
+  if ((c == "warning" || c == "setting" || c == "field") && parse_int(a[2], INT32_MIN, UINT32_MAX, &v))
+    return vc.set_field(a[1], static_cast<uint32_t>(v));
   if (c == "trailer" && parse_int(a[1], 1, 10, &v)) {
     vc.set_trailer_name(static_cast<int>(v), a.size() > 2 ? a[2] : std::string());
     return true;
@@ -207,20 +462,16 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
     return true;
   }
   if (c == "period" && parse_int(a[1], 2, 4, &v)) {
-    if (a[2] == "off")
-      d = 0;
-    else if (!parse_time(a[2], &d))
-      return fail(error, "bad interval");
+    if (a[2] != "off") parse_time(a[2], &d);
     vc.set_period(static_cast<int>(v), d);
     return true;
   }
   if (c == "fault") {
     int64_t count = 1, arg = 0;
-    if (a.size() > 2 && !parse_int(a[2], 0, 1000000, &count)) return fail(error, "bad fault count");
-    bool has_arg = a.size() > 3 && parse_int(a[3], 0, 65535, &arg);
+    if (a.size() > 2) parse_int(a[2], 0, kMaxFaultCount, &count);
+    const bool has_arg = a.size() > 3 && parse_int(a[3], 0, 65535, &arg);
     const std::string& k = a[1];
-    int n = static_cast<int>(count);
-    bool known = true;
+    const int n = static_cast<int>(count);
     vc.update_faults([&](Faults& f) {
       if (k == "refuse") f.refuse += n;
       else if (k == "corrupt-rx") f.corrupt_rx += n;
@@ -235,13 +486,10 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
       else if (k == "drop-request") f.drop_request += n;
       else if (k == "mute") f.mute = true;
       else if (k == "unmute") f.mute = false;
-      else known = false;
     });
-    if (!known) return fail(error, "unknown fault \"" + k + "\"");
     return true;
   }
-  if (c == "end") return true;
-  return fail(error, "bad step");
+  return c == "end";
 }
 
 void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {

@@ -1,29 +1,7 @@
 // Scenario scripts for the simulated vehicle controller: plain text, one timed
-// step a line.
-//
-//   # comment
-//   <time> <command> [arguments]
-//
-// <time> is absolute from the scenario's start ("0", "250ms", "1.5s", "800us")
-// or relative to the previous step ("+20ms"). Steps run in file order.
-// Commands:
-//   power <0..3>                  power mode
-//   state <0..14>                 vehicle state code
-//   key <prev|next|back|forward|ok> <down|up>
-//   press <key> <duration>        down now, up after <duration>
-//   speed <mph>                   vehicle speed of the test-mode data (km/h follows)
-//   warning <Field> <value>       a field of the periodic data (warning bits)
-//   setting <Field> <value>       a field of the periodic data (setting values)
-//   field <Field> <value>         any field of the periodic or test-mode data
-//   trailer <1..10> <name>        a stored trailer's name (up to 15 characters)
-//   send <2|3|4>                  send that data message at the next chance
-//   period <2|3|4> <time|off>     interval of a data message
-//   fault <kind> [count] [arg]    refuse, corrupt-rx, corrupt-tx, stall [word],
-//                                 omit-end, end-line-only, odd-length,
-//                                 oversize [length word], wrong-id [id],
-//                                 wrong-type [type], drop-request, mute, unmute
-//   end                           the scenario's last step
-// Values are decimal or 0x-prefixed hex; negative values are allowed.
+// step a line ("<time> <command> [arguments]"). The format, every command and
+// its arguments are described in SCENARIO.md next to this file;
+// `hmi_cluster --fields` lists the fields a step can set.
 #pragma once
 
 #include <cstdint>
@@ -45,12 +23,16 @@ struct Scenario {
   uint64_t end_ns = 0;  // time of the last step (or of "end")
 };
 
-// Parses a script; on failure returns false with "line N: reason" in *error.
-bool parse_scenario(const std::string& text, Scenario* out, std::string* error);
+// Parses a script and checks every step (commands, keys, field names, values
+// and their ranges, times); on failure returns false with one line in *error:
+// "<source>:N: reason", or "line N: reason" without a source.
+bool parse_scenario(const std::string& text, Scenario* out, std::string* error, const std::string& source = "");
 bool load_scenario(const std::string& path, Scenario* out, std::string* error);
 // Applies one step to the controller now; false with a reason when the step
-// names an unknown field or carries a bad value.
+// would not pass the parser's checks.
 bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* error);
+// The fields a scenario can set, a line each, made from the field tables.
+std::string field_list();
 // Schedules every step on the board, `start_ns` being the scenario's time 0.
 // Steps that fail to apply are reported through board::trace.
 void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns);

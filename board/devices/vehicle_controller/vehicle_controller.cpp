@@ -81,19 +81,24 @@ void VehicleController::start() {
 
 // ---- Vehicle state ----
 
+const HmiRxRawField* find_field(const std::string& name, bool* etm) {
+  if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, name.c_str())) {
+    if (etm) *etm = false;
+    return f;
+  }
+  const char* etm_name = name.c_str();
+  if (name.rfind("Etm", 0) == 0 && !HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, etm_name)) etm_name += 3;
+  const HmiRxRawField* f = HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, etm_name);
+  if (f && etm) *etm = true;
+  return f;
+}
+
 bool VehicleController::put_locked(const char* name, uint32_t value) {
-  if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, name)) {
-    HmiRxRawPut(periodic_, f->byte, f->bit, f->bits, value);
-    return true;
-  }
-  const char* etm_name = name;
-  if (std::strncmp(name, "Etm", 3) == 0 && !HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, name))
-    etm_name = name + 3;
-  if (const HmiRxRawField* f = HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, etm_name)) {
-    HmiRxRawPut(etm_, f->byte, f->bit, f->bits, value);
-    return true;
-  }
-  return false;
+  bool etm = false;
+  const HmiRxRawField* f = find_field(name, &etm);
+  if (!f) return false;
+  HmiRxRawPut(etm ? etm_ : periodic_, f->byte, f->bit, f->bits, value);
+  return true;
 }
 
 bool VehicleController::set_field(const std::string& name, uint32_t value) {
@@ -103,17 +108,11 @@ bool VehicleController::set_field(const std::string& name, uint32_t value) {
 
 bool VehicleController::field(const std::string& name, uint32_t* value) {
   std::lock_guard<std::recursive_mutex> g(m_);
-  if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, name.c_str())) {
-    *value = HmiRxRawTake(periodic_, f->byte, f->bit, f->bits);
-    return true;
-  }
-  const char* n = name.c_str();
-  if (name.rfind("Etm", 0) == 0 && !HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, n)) n += 3;
-  if (const HmiRxRawField* f = HmiRxFindField(kHmiRxEtmLayout, HMI_RX_ETM_FIELD_COUNT, n)) {
-    *value = HmiRxRawTake(etm_, f->byte, f->bit, f->bits);
-    return true;
-  }
-  return false;
+  bool etm = false;
+  const HmiRxRawField* f = find_field(name, &etm);
+  if (!f) return false;
+  *value = HmiRxRawTake(etm ? etm_ : periodic_, f->byte, f->bit, f->bits);
+  return true;
 }
 
 void VehicleController::set_power_mode(uint8_t mode) { set_field("PowerMode", mode); }

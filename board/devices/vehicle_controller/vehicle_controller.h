@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/devices/serial/serial_link.h"
+#include "vehicle_data/hmi_rx_layout.h"
 
 namespace board::vc {
 
@@ -66,6 +67,11 @@ struct WireTransfer {
   std::vector<uint8_t> vc_payload;        // payload of the data frame sent
   uint16_t display_answer = 0;            // the display's verdict on the controller's frame
 };
+
+// The field a name sets: a field of the periodic data, else of the test-mode
+// data, whose names may carry the prefix "Etm" (*etm tells which). Null when
+// no field has that name.
+const HmiRxRawField* find_field(const std::string& name, bool* etm = nullptr);
 
 struct ActionRecord {
   uint64_t ns;

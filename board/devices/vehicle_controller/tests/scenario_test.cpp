@@ -14,10 +14,10 @@ TEST(ScenarioParse, TimesAbsoluteAndRelative) {
   Scenario s;
   std::string err;
   ASSERT_TRUE(board::vc::parse_scenario("# c\n0 power 1\n250ms key ok down\n+50ms key ok up\n1.5s speed 30\n"
-                                        "+800us field Odometer 0x10\n2s end\n3s power 2\n",
+                                        "+800us field Odometer 0x10\n2s end\n",
                                         &s, &err))
       << err;
-  ASSERT_EQ(6u, s.steps.size());  // nothing after "end"
+  ASSERT_EQ(6u, s.steps.size());
   const uint64_t ms = 1000000;
   EXPECT_EQ(0u, s.steps[0].at_ns);
   EXPECT_EQ(250 * ms, s.steps[1].at_ns);
@@ -33,18 +33,55 @@ TEST(ScenarioParse, BadLinesAreReportedWithTheirNumber) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"0 fly 3\n", "line 1: unknown command \"fly\""},
-      {"\n\nx power 1\n", "line 3: bad time \"x\""},
-      {"1s power 1\n500ms power 2\n", "line 2: time goes backwards"},
-      {"0 power 4\n", "line 1: power mode 0..3"},
-      {"0 key menu down\n", "line 1: unknown key \"menu\""},
-      {"0 key ok pressed\n", "line 1: key state is down or up"},
-      {"0 power\n", "line 1: wrong number of arguments for power"},
+      // Commands and their arguments.
+      {"0 fly 3\n", "line 1: unknown command \"fly\" (commands: power, state, key, press, speed, warning, setting, "
+                    "field, trailer, send, period, fault, end)"},
+      {"0 pwer 3\n", "line 1: unknown command \"pwer\" (nearest: power)"},
+      {"0 power\n", "line 1: missing argument, expected \"power <0..3>\""},
+      {"0 key ok\n", "line 1: missing argument, expected \"key <prev|next|back|forward|ok> <down|up>\""},
+      {"0 press ok 100ms 3\n", "line 1: too many arguments, expected \"press <prev|next|back|forward|ok> <duration>\""},
+      {"0 end now\n", "line 1: too many arguments, expected \"end\""},
+      {"5ms\n", "line 1: a time and a command are needed"},
+      {"0 trailer 1 \"Boat\n", "line 1: a quote is not closed"},
+      // Times.
+      {"\n\nx power 1\n", "line 3: bad time \"x\" (for example 0, 250ms, 1.5s, +20ms; at most a day)"},
+      {"1m power 1\n", "line 1: bad time \"1m\" (for example 0, 250ms, 1.5s, +20ms; at most a day)"},
+      {"100000s power 1\n", "line 1: bad time \"100000s\" (for example 0, 250ms, 1.5s, +20ms; at most a day)"},
+      {"1s power 1\n500ms power 2\n", "line 2: time goes backwards (0.5s after 1s)"},
+      {"86400s power 1\n+1s power 2\n", "line 2: time past a day"},
+      {"1s end\n2s power 1\n", "line 2: a step after \"end\""},
+      // Values.
+      {"0 power 4\n", "line 1: power mode 0..3, not \"4\""},
+      {"0 state -1\n", "line 1: state code 0..255, not \"-1\""},
+      {"0 key menu down\n", "line 1: unknown key \"menu\" (keys: prev, next, back, forward, ok)"},
+      {"0 key ok pressed\n", "line 1: key state is down or up, not \"pressed\""},
+      {"0 press ok soon\n", "line 1: bad duration \"soon\" (for example 100ms)"},
+      {"0 speed 1000\n", "line 1: speed 0..999.9 mph, not \"1000\""},
+      {"0 speed fast\n", "line 1: speed 0..999.9 mph, not \"fast\""},
       {"0 trailer 11 x\n", "line 1: trailer 1..10 with a name of at most 15 characters"},
       {"0 trailer 1 \"Sixteen chars!!!\"\n", "line 1: trailer 1..10 with a name of at most 15 characters"},
-      {"0 field Odometer 12abc\n", "line 1: bad value \"12abc\""},
-      {"0 period 5 20ms\n", "line 1: data message 2..4"},
-      {"5ms\n", "line 1: a time and a command are needed"},
+      {"0 send 5\n", "line 1: data message 2..4, not \"5\""},
+      {"0 period 5 20ms\n", "line 1: data message 2..4, not \"5\""},
+      {"0 period 4 100us\n", "line 1: interval of at least 1ms or off, not \"100us\""},
+      // Fields: the name, then the value against the field's width.
+      {"0 field Odomter 5\n", "line 1: no field named \"Odomter\" (nearest: Odometer)"},
+      {"0 warning DoorAjar 2\n", "line 1: no field named \"DoorAjar\" (nearest: DoorAjarBits)"},
+      {"0 setting Unitsetting 1\n", "line 1: no field named \"Unitsetting\" (nearest: UnitSetting)"},
+      {"0 field Qwxzy 1\n", "line 1: no field named \"Qwxzy\" (hmi_cluster --fields lists them)"},
+      {"0 field Odometer 12abc\n", "line 1: Odometer takes 0..4294967295, not \"12abc\""},
+      {"0 field PowerMode 4\n", "line 1: PowerMode takes 0..3, not \"4\""},
+      {"0 setting UnitSetting 2\n", "line 1: UnitSetting takes 0..1, not \"2\""},
+      {"0 field Odometer -1\n", "line 1: Odometer takes 0..4294967295, not \"-1\""},
+      {"0 field TransTemp 40000\n", "line 1: TransTemp takes -32768..32767, not \"40000\""},
+      {"0 field EtmTachometerRpm 70000\n", "line 1: EtmTachometerRpm takes 0..65535, not \"70000\""},
+      // Faults.
+      {"0 fault sneeze\n", "line 1: unknown fault \"sneeze\" (kinds: refuse, corrupt-rx, corrupt-tx, stall, omit-end, "
+                           "end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, mute, unmute)"},
+      {"0 fault refuse -2\n", "line 1: fault count 0..1000000, not \"-2\""},
+      {"0 fault refuse many\n", "line 1: fault count 0..1000000, not \"many\""},
+      {"0 fault refuse 1 7\n", "line 1: fault refuse takes only a count"},
+      {"0 fault wrong-id 1 256\n", "line 1: fault wrong-id id 0..255, not \"256\""},
+      {"0 fault mute 3\n", "line 1: fault mute takes no count"},
   };
   for (const Case& c : cases) {
     Scenario s;
@@ -52,6 +89,48 @@ TEST(ScenarioParse, BadLinesAreReportedWithTheirNumber) {
     EXPECT_FALSE(board::vc::parse_scenario(c.text, &s, &err)) << c.text;
     EXPECT_EQ(c.error, err) << c.text;
   }
+}
+
+TEST(ScenarioParse, TheFileNameLeadsTheMessage) {
+  Scenario s;
+  std::string err;
+  EXPECT_FALSE(board::vc::parse_scenario("0 power 1\n+1s field Odomter 3\n", &s, &err, "my.txt"));
+  EXPECT_EQ("my.txt:2: no field named \"Odomter\" (nearest: Odometer)", err);
+  EXPECT_FALSE(board::vc::load_scenario("/nonexistent/my.txt", &s, &err));
+  EXPECT_EQ("/nonexistent/my.txt: cannot open (No such file or directory)", err);
+  EXPECT_FALSE(board::vc::load_scenario(HMI_VC_SCENARIO_DIR, &s, &err));
+  EXPECT_EQ(HMI_VC_SCENARIO_DIR ": a folder, not a scenario file", err);
+}
+
+TEST(ScenarioParse, ValuesAtTheEdgesOfTheirFields) {
+  Scenario s;
+  std::string err;
+  EXPECT_TRUE(board::vc::parse_scenario("0 field PowerMode 3\n0 field Odometer 0xFFFFFFFF\n0 field TransTemp -32768\n"
+                                        "0 field TransTemp 32767\n0 field EtmTachometerRpm 65535\n0 period 4 1ms\n"
+                                        "0 fault oversize 2 65535\n0 fault mute\n0 trailer 2\n86400s end\n",
+                                        &s, &err))
+      << err;
+}
+
+TEST(ScenarioFields, TheListNamesEveryFieldWithItsRangeAndMeaning) {
+  const std::string list = board::vc::field_list();
+  EXPECT_NE(list.find("\n  PowerMode                       0..3                  reads at most 3; 0 and 1 parked"),
+            std::string::npos)
+      << list.substr(0, 600);
+  EXPECT_NE(list.find("\n  LanguageSetting                 0..3                  reads at most 3; 0 English, 1 "
+                      "French, 2 Spanish, 3 keeps the language\n"),
+            std::string::npos);
+  EXPECT_NE(list.find("\n  UnitSetting                     0..1                  reads 0 or 1; 0 miles, 1 kilometres"),
+            std::string::npos);
+  EXPECT_NE(list.find("\n  VehicleStateCode                0..255                reads at most 14; with power 2: "
+                      "8 start-up and splash, 9 running"),
+            std::string::npos);
+  EXPECT_NE(list.find("\n  TransTemp                       -32768..32767         reads -76..379\n"), std::string::npos);
+  EXPECT_NE(list.find("\n  EtmTachometerRpm "), std::string::npos);
+  // One line for each field of both tables, and two headings and the preamble.
+  size_t lines = 0;
+  for (char c : list) lines += c == '\n';
+  EXPECT_EQ(202u + 119u + 4u, lines);
 }
 
 TEST(ScenarioApply, StepsSetTheRawFields) {
@@ -82,10 +161,14 @@ TEST(ScenarioApply, StepsSetTheRawFields) {
   EXPECT_EQ(1, vc.faults().stall);
   EXPECT_EQ(7, vc.faults().stall_at_word);
 
+  // A step made by hand gets the parser's checks.
   board::vc::ScenarioStep bad;
   bad.words = {"field", "NoSuchField", "1"};
   EXPECT_FALSE(board::vc::apply_step(vc, bad, &err));
-  EXPECT_EQ("no field named \"NoSuchField\"", err);
+  EXPECT_EQ("no field named \"NoSuchField\" (hmi_cluster --fields lists them)", err);
+  bad.words = {"power"};
+  EXPECT_FALSE(board::vc::apply_step(vc, bad, &err));
+  EXPECT_EQ("missing argument, expected \"power <0..3>\"", err);
 }
 
 TEST(ScenarioFile, TheSampleDriveParses) {

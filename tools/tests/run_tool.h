@@ -1,0 +1,92 @@
+// Test helper: runs a tool as a user would, without a shell, and keeps what it
+// printed and how it ended.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace tool_test {
+
+struct Result {
+  int status = -1;  // exit status; 128 + signal when killed
+  std::string out, err;
+};
+
+inline std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// argv[0] is the program's path; the tool runs in `cwd` (empty: this one).
+inline Result run(const std::vector<std::string>& argv, const std::string& cwd = "") {
+  Result r;
+  char out_name[] = "/tmp/tool_test_out_XXXXXX";
+  char err_name[] = "/tmp/tool_test_err_XXXXXX";
+  const int out_fd = ::mkstemp(out_name);
+  const int err_fd = ::mkstemp(err_name);
+  if (out_fd < 0 || err_fd < 0) return r;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
+  posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
+    int ws = 0;
+    if (::waitpid(pid, &ws, 0) == pid) r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  }
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out_fd);
+  ::close(err_fd);
+  r.out = slurp(out_name);
+  r.err = slurp(err_name);
+  ::unlink(out_name);
+  ::unlink(err_name);
+  return r;
+}
+
+// A fresh folder under /tmp for one test, removed with it.
+struct Folder {
+  Folder() {
+    char name[] = "/tmp/tool_test_XXXXXX";
+    if (::mkdtemp(name) != nullptr) path = name;
+  }
+  ~Folder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  // Writes a file of the folder and returns its path.
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << text;
+    return path + "/" + name;
+  }
+  // The names in the folder or one of its sub-folders.
+  std::set<std::string> files(const std::string& sub = "") const {
+    std::set<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(path + "/" + sub)) out.insert(e.path().filename().string());
+    return out;
+  }
+
+  std::string path;
+};
+
+}  // namespace tool_test
