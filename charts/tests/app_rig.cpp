@@ -5,7 +5,6 @@
 #include "charts/hmi_settings_model.h"
 #include "charts/hmi_trip_mode_model.h"
 #include "platform/hmi_logic.h"
-#include "vehicle_data/tests/fake_mm.h"
 
 // What the logic task answers the system chart.
 uint8_t HmiLogicIsResetOrSettingsActive(void) {
@@ -17,7 +16,6 @@ namespace app_rig {
 HmiSystemChartState& Sys = stHmiSystemModel;
 
 void PowerUp(uint8_t last_screen, void (*set_up)(HmiRxDisplayPeriodicData&)) {
-  fake_mm_reset(1);
   HmiRxTxInit();
   Rx().PowerMode = 3;
   Rx().VehicleStateCode = 10;
@@ -49,13 +47,6 @@ void Tick() { hmi_system_model_onTick(); }
 
 void Ticks(int n) {
   for (int i = 0; i < n; ++i) Tick();
-}
-
-std::vector<Queued> TakeQueued() {
-  std::vector<Queued> out;
-  for (const FakeMmCall& c : fake_mm_calls) out.push_back({c.row, c.bytes.empty() ? -1 : c.bytes[0]});
-  fake_mm_calls.clear();
-  return out;
 }
 
 }  // namespace app_rig

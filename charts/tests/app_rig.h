@@ -1,10 +1,9 @@
 // The gauge mode, trip and fuel economy charts under the real system chart,
-// the real accessors and senders, and a recording link: the program's logic
-// side as the logic task starts it, with the received record set field by field.
+// the real accessors and senders: the program's logic side as the logic task
+// starts it. The test brings the link (mm_send_action) and the display requests.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "charts/hmi_system_model_data.h"
 #include "vehicle_data/hmi_rx.h"
@@ -22,14 +21,6 @@ void PowerUp(uint8_t last_screen, void (*set_up)(HmiRxDisplayPeriodicData&) = nu
 // One 50 ms tick of the logic task (without the decoder; the record stands).
 void Tick();
 void Ticks(int n);
-
-// Rows queued on the link since the last call, each with byte 0 of its object.
-struct Queued {
-  int row;
-  int value;
-  bool operator==(const Queued&) const = default;
-};
-std::vector<Queued> TakeQueued();
 
 extern HmiSystemChartState& Sys;
 

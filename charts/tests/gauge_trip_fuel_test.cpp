@@ -17,7 +17,22 @@
 namespace {
 
 using namespace app_rig;
+
+// A row queued on the link with byte 0 of its object.
+struct Queued {
+  int row;
+  int value;
+  bool operator==(const Queued&) const = default;
+};
 using Rows = std::vector<Queued>;
+
+// Rows queued since the last call.
+Rows TakeQueued() {
+  Rows out;
+  for (const FakeMmCall& c : fake_mm_calls) out.push_back({c.row, c.bytes.empty() ? -1 : c.bytes[0]});
+  fake_mm_calls.clear();
+  return out;
+}
 
 constexpr int kRowFuelEconReset = 17;
 constexpr int kRowFuelHistReset = 18;
@@ -56,6 +71,7 @@ constexpr std::initializer_list<int> kAppRows = {kRowFuelEconReset, kRowFuelHist
 void OpenApp(uint8_t last_screen, uint8_t app, void (*set_up)(HmiRxDisplayPeriodicData&) = nullptr) {
   gGfx.Clear();
   HmiLngSetLanguage(0);
+  fake_mm_reset(1);
   PowerUp(last_screen, set_up);
   Ticks(3);
   ASSERT_EQ(Sys.openApp, app);
