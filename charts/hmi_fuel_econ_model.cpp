@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "charts/hmi_app_chart.h"
 #include "charts/hmi_system_model.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
@@ -45,9 +46,6 @@ constexpr uint8_t kPageEconomy = 0;
 constexpr uint8_t kPageHistory = 1;
 constexpr uint8_t kPageOptions = 2;
 
-constexpr uint8_t kBarStep = 4;
-constexpr uint8_t kBarFull = 67;
-constexpr uint16_t kProgressTicks = 2;
 constexpr uint16_t kResetMessageTicks = 40;
 constexpr uint16_t kCheckMarkTicks = 10;
 constexpr uint16_t kDurationMessageTicks = 80;
@@ -478,11 +476,9 @@ void ResettingEvent(HmiChartEvent event) {
       EnterResetCancelled(*o);
       return;
     }
-    if (!S.progress || ++D.progressTicks < kProgressTicks) return;
-    D.resetWidth = static_cast<uint8_t>(D.resetWidth + kBarStep > kBarFull ? kBarFull : D.resetWidth + kBarStep);
+    if (!S.progress || !HmiAppResetBarTick(&D.resetWidth, &D.progressTicks)) return;
     HmiGfxSetValue(o->resetWidth, D.resetWidth);
     HmiGfxMarkChanged();
-    D.progressTicks = 0;
   }
 }
 
@@ -565,15 +561,8 @@ void Shown(HmiChartEvent event) {
 }
 
 void Key(uint8_t action, HmiChartEvent release, HmiChartEvent press, HmiChartEvent hold, HmiChartEvent long_hold) {
-  switch (action) {
-    case HMI_KEY_ACTION_RELEASE: Send(release); break;
-    case HMI_KEY_ACTION_PRESS: Send(press); break;
-    case HMI_KEY_ACTION_HOLD:
-      if (hold != HMI_EVENT_NONE) Send(hold);
-      break;
-    case HMI_KEY_ACTION_LONG: Send(long_hold); break;
-    default: break;
-  }
+  const HmiChartEvent event = HmiAppKeyEvent({release, press, hold, long_hold}, action);
+  if (event != HMI_EVENT_NONE) Send(event);
 }
 
 }  // namespace
@@ -586,25 +575,8 @@ void hmi_fuel_econ_model_init_data(void) {
 }
 
 void hmi_fuel_econ_model_gateway(void) {
-  if (!S.active) {
-    S.active = 1;
-    S.top = HMI_TOP_WAITING;
-    return;
-  }
   const HmiChartEvent event = _sfEvent_hmi_fuel_econ_model_;
-  if (S.top == HMI_TOP_WAITING) {
-    if (event == kStart) {
-      S.top = HMI_TOP_ACTIVE;
-      S.child = HMI_APP_IDLE;
-    }
-    return;
-  }
-  if (S.top != HMI_TOP_ACTIVE) return;
-  if (S.child == HMI_APP_IDLE) {
-    if (event == kEnter) EnterShown();
-  } else if (S.child == HMI_APP_SHOWN) {
-    Shown(event);
-  }
+  if (HmiAppGatewayTop(S, event, kStart, kEnter, EnterShown)) Shown(event);
 }
 
 void hmi_fuel_econ_model_start(void) { Send(kStart); }

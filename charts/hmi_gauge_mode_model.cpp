@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "charts/hmi_app_chart.h"
 #include "charts/hmi_system_model.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
@@ -44,8 +45,6 @@ struct GaugeState {
 
 GaugeData D;
 GaugeState S;
-
-HmiChartEvent& Event(void) { return _sfEvent_hmi_gauge_mode_model_; }
 
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_gauge_mode_model_, event, hmi_gauge_mode_model_gateway); }
 
@@ -149,13 +148,10 @@ void Shown(HmiChartEvent event) {
   }
 }
 
+// No key holds here (code 2 does nothing).
 void Key(uint8_t action, HmiChartEvent release, HmiChartEvent press, HmiChartEvent long_hold) {
-  switch (action) {
-    case HMI_KEY_ACTION_RELEASE: Send(release); break;
-    case HMI_KEY_ACTION_PRESS: Send(press); break;
-    case HMI_KEY_ACTION_LONG: Send(long_hold); break;
-    default: break;
-  }
+  const HmiChartEvent event = HmiAppKeyEvent({release, press, HMI_EVENT_NONE, long_hold}, action);
+  if (event != HMI_EVENT_NONE) Send(event);
 }
 
 }  // namespace
@@ -168,25 +164,8 @@ void hmi_gauge_mode_model_init_data(void) {
 }
 
 void hmi_gauge_mode_model_gateway(void) {
-  if (!S.active) {
-    S.active = 1;
-    S.top = HMI_TOP_WAITING;
-    return;
-  }
-  const HmiChartEvent event = Event();
-  if (S.top == HMI_TOP_WAITING) {
-    if (event == kStart) {
-      S.top = HMI_TOP_ACTIVE;
-      S.child = HMI_APP_IDLE;
-    }
-    return;
-  }
-  if (S.top != HMI_TOP_ACTIVE) return;
-  if (S.child == HMI_APP_IDLE) {
-    if (event == kEnter) EnterShown();
-  } else if (S.child == HMI_APP_SHOWN) {
-    Shown(event);
-  }
+  const HmiChartEvent event = _sfEvent_hmi_gauge_mode_model_;
+  if (HmiAppGatewayTop(S, event, kStart, kEnter, EnterShown)) Shown(event);
 }
 
 void hmi_gauge_mode_model_start(void) { Send(kStart); }
