@@ -654,6 +654,11 @@ TEST(Gauge, OpenedByOkTheTemperatureRedrawsAfter20Ticks) {
     RecordedTick();
     EXPECT_EQ(Text(HMI_ANIM_gauge_trans_temp_value_text), "<none>");
   }
+  // Closed once and Idle again: OK on "Gauge Mode" opens it afresh.
+  Rx().KeyOk = 1;
+  EXPECT_EQ(RecordedTick(), (Rows{{kRowLastGaugePage, 0}}));
+  EXPECT_EQ(Sys.openApp, HMI_APP_GAUGE);
+  EXPECT_EQ(Text(HMI_ANIM_gauge_trans_temp_value_text), "181");
 }
 
 TEST(Gauge, FormatterClampsDashesOnceAndUnits) {
