@@ -245,6 +245,12 @@ TEST(TripTimer, APausedTripOpensPausedAndPlaysOnOk) {
   EXPECT_EQ(Values(HMI_ANIM_trip_play_pause), std::vector<uint16_t>{0});
 }
 
+TEST(TripPages, OpensThePageTheVehicleKept) {
+  OpenApp(2, HMI_APP_TRIP, [](HmiRxDisplayPeriodicData& rx) { rx.LastTripPage = 1; });
+  EXPECT_EQ(Lang(HMI_ANIM_trip_text), 59);
+  EXPECT_EQ(Value(HMI_ANIM_trip_dots), 1);
+}
+
 // Trip B: Forward from Trip A, then its own rows.
 TEST(TripPages, TripBHasItsOwnRowsAndBackLeadsToTripAThenTheMenu) {
   OpenApp(2, HMI_APP_TRIP);
@@ -466,6 +472,21 @@ TEST(FuelValues, InvalidDashesOnceColoursAndBarModes) {
   RecordedTick();
   EXPECT_EQ(Values(HMI_ANIM_fuel_hist_bar_2_mode), std::vector<uint16_t>{2});
   EXPECT_TRUE(Values(HMI_ANIM_fuel_hist_bar_1_mode).empty());
+}
+
+TEST(FuelValues, AUnitsChangeRewritesLabelsAndBarsOnItsTick) {
+  OpenApp(4, HMI_APP_FUEL);
+  Rx().InstantFuelEconomy = 150;
+  Rx().AvgFuelEconomy = 120;
+  Tick();
+  ASSERT_EQ(Value(HMI_ANIM_fuel_econ_instant_height), 50);
+  Rx().UnitSetting = 1;  // litres per 100 km: scale 40
+  RecordedTick();
+  EXPECT_EQ(Lang(HMI_ANIM_fuel_econ_line_1_text), 387);
+  EXPECT_EQ(Text(HMI_ANIM_fuel_econ_scale_top_text), "40");
+  EXPECT_EQ(Values(HMI_ANIM_fuel_econ_instant_height), std::vector<uint16_t>{37});
+  EXPECT_EQ(Values(HMI_ANIM_fuel_econ_average_height), std::vector<uint16_t>{30});
+  EXPECT_EQ(Text(HMI_ANIM_fuel_econ_avg_text), " 12.0");
 }
 
 // OK on "30 min" (cursor moved there by Next twice) on tick P.
