@@ -174,7 +174,7 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self) {
   if (self->mask_depth > 0) return;
   if (highest_ready_priority(c) <= self->priority) return;
   self->state = Thread::State::Ready;
-  self->ready_seq = 0 - (++c.ready_counter);  // back at the head of its priority
+  self->ready_seq = -(++c.ready_counter);  // back at the head of its priority
   self->on_cpu = false;
   dispatch(c, lk);
   self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });

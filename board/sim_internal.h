@@ -36,7 +36,9 @@ struct Thread {
   bool woken = false;   // the condition it blocked on was met
   int mask_depth = 0;   // 1 while this thread holds the processor-wide interrupt mask
   int intr_events = 0;  // K_SIGEV_INTR deliveries not yet taken by InterruptWait
-  uint64_t ready_seq = 0;
+  // Order among equals: lower runs first; a preempted thread takes a negative
+  // one so it goes back to the head of its priority.
+  int64_t ready_seq = 0;
   uint64_t block_seq = 0;
 };
 
@@ -63,7 +65,7 @@ struct Core {
   std::vector<std::unique_ptr<Thread>> threads;
   int next_tid = 1;
   Thread* running = nullptr;  // virtual clock only
-  uint64_t ready_counter = 0;
+  int64_t ready_counter = 0;
 
   // Harness (virtual clock).
   bool idle = true;

@@ -40,6 +40,31 @@ TEST(VirtualClock, HighestPriorityFirstAndTimeOnlyWhenAllWait) {
   board::halt();
 }
 
+// FIFO scheduling: a thread preempted by a higher-priority one goes back to
+// the head of its priority, ahead of an equal that was ready before.
+TEST(VirtualClock, PreemptedThreadResumesBeforeItsEqualPriorityPeers) {
+  board::start(board::Clock::Virtual);
+  board::run_program([]() -> int {
+    auto a = attr(12, "a");
+    kern::ThreadCreate(0, [](void*) -> void* {
+      log("a");
+      auto b = attr(12, "b");
+      kern::ThreadCreate(0, [](void*) -> void* { log("b"); return nullptr; }, nullptr, &b);
+      log("a2");  // an equal does not preempt
+      auto h = attr(20, "h");
+      kern::ThreadCreate(0, [](void*) -> void* { log("h"); return nullptr; }, nullptr, &h);
+      log("a3");
+      return nullptr;
+    }, nullptr, &a);
+    log("main");
+    return 0;
+  });
+  board::run_for(board::kNsPerMs);
+  std::vector<std::string> want = {"a@0", "a2@0", "h@0", "a3@0", "b@0", "main@0"};
+  EXPECT_EQ(g_log, want);
+  board::halt();
+}
+
 TEST(VirtualClock, BusyWaitKeepsTheProcessor) {
   board::start(board::Clock::Virtual);
   board::run_program([]() -> int {
