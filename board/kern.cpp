@@ -225,6 +225,7 @@ int ThreadCreate(int, void* (*fn)(void*), void* arg, const ThreadAttr* attr) {
   Thread* t = spawn(c, name, prio, policy, [fn, arg] { fn(arg); });
   int tid = t->tid;
   reschedule(c, lk, self);
+  await_first_wait(c, lk, self, t);
   return tid;
 }
 

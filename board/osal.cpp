@@ -113,6 +113,7 @@ int os_task_start(OsHandle task) {
   OsTaskEntry entry = k->entry;
   k->thread = spawn(c, "task" + std::to_string(task), k->priority, kern::K_SCHED_FIFO, [entry] { entry(); });
   reschedule(c, lk, self_locked(c));
+  await_first_wait(c, lk, self_locked(c), k->thread);
   return OS_SUCCESS;
 }
 

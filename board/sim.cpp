@@ -134,6 +134,17 @@ void check_not_masked_on_block(Core& c, Thread* self) {
   }
 }
 
+static void mark_first_wait(Core& c, Thread* t) {
+  if (t->first_wait) return;
+  t->first_wait = true;
+  c.first_wait_cv.notify_all();
+}
+
+void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t) {
+  if (c.clock != Clock::Real || !self || !t || t->priority <= self->priority) return;
+  c.first_wait_cv.wait(lk, [&] { return t->first_wait || c.halted; });
+}
+
 static uint64_t g_block_seq = 0;
 
 bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t deadline_ns) {
@@ -158,6 +169,7 @@ bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t dea
     if (c.running == self) dispatch(c, lk);
     self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
   } else {
+    mark_first_wait(c, self);
     self->cv.wait(lk, [&] { return self->state != Thread::State::Blocked || c.halted; });
     self->state = Thread::State::Running;
   }
@@ -258,6 +270,7 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
       }
       if (c.halted) {
         t->state = Thread::State::Done;
+        mark_first_wait(c, t);
         return;
       }
       t->state = Thread::State::Running;
@@ -269,6 +282,7 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
     std::unique_lock<std::mutex> lk(c.m);
     t->state = Thread::State::Done;
     t->on_cpu = false;
+    mark_first_wait(c, t);
     if (c.clock == Clock::Virtual && c.running == t) dispatch(c, lk);
   });
   return t;
@@ -417,6 +431,7 @@ void halt() {
     c.harness_cv.notify_all();
     c.clock_cv.notify_all();
     c.irq_cv.notify_all();
+    c.first_wait_cv.notify_all();
   }
   std::vector<std::thread*> hosts;
   {

@@ -40,6 +40,7 @@ struct Thread {
   // one so it goes back to the head of its priority.
   int64_t ready_seq = 0;
   uint64_t block_seq = 0;
+  bool first_wait = false;  // it has blocked (or ended) once since it started
 };
 
 // A line of the interrupt controller.
@@ -66,6 +67,7 @@ struct Core {
   int next_tid = 1;
   Thread* running = nullptr;  // virtual clock only
   int64_t ready_counter = 0;
+  std::condition_variable first_wait_cv;  // real clock: a new thread blocked for the first time
 
   // Harness (virtual clock).
   bool idle = true;
@@ -123,6 +125,9 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self);
 void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk);
 Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::function<void()> fn);
 void set_priority(Core& c, Thread* t, int priority);
+// Real clock: a thread that creates one of higher priority waits until the new
+// one first blocks, as the target's single processor would run them.
+void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t);
 
 EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn);
 void cancel_locked(Core& c, EventId id);

@@ -272,6 +272,37 @@ TEST(Memory, FreedSpaceIsReusedOnceTheWindowIsUsedUp) {
   board::halt();
 }
 
+// On the target's one processor a new thread of higher priority runs up to its
+// first wait before its creator goes on; the program's drivers rely on it (a
+// handler thread attaches its interrupt before the first transfer starts).
+TEST(RealClock, HigherPriorityThreadRunsToItsFirstWaitBeforeItsCreatorGoesOn) {
+  board::start(board::Clock::Real);
+  static std::atomic<int> order{0}, high_at{-1}, high_after_wait{-1}, main_at{-1}, task_at{-1};
+  board::run_program([]() -> int {
+    auto high = attr(20, "high");
+    kern::ThreadCreate(0, [](void*) -> void* {
+      high_at = order++;
+      kern::usleep(20000);  // its first wait: the creator goes on from here
+      high_after_wait = order++;
+      return nullptr;
+    }, nullptr, &high);
+    main_at = order++;
+    g_task = os_task_create(0x7FFF, 12, [] {
+      task_at = order++;
+      os_event_wait(g_task);
+    }, 0);
+    os_task_start(g_task);
+    EXPECT_EQ(task_at.load(), 2);
+    os_start();
+    return 0;
+  });
+  EXPECT_TRUE(board::run_until([] { return high_after_wait.load() >= 0; }, 2000 * board::kNsPerMs));
+  EXPECT_EQ(high_at.load(), 0);
+  EXPECT_EQ(main_at.load(), 1);
+  EXPECT_EQ(high_after_wait.load(), 3);
+  board::halt();
+}
+
 TEST(RealClock, ThreadsSleepAndWake) {
   board::start(board::Clock::Real);
   static std::atomic<int> woke{0};
