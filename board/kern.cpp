@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <algorithm>
 #include <shared_mutex>
 
@@ -33,9 +32,11 @@ constexpr uint64_t kPhysBase = 0x80000000u;
 constexpr uint64_t kPhysWindow = 64u << 20;
 uint64_t g_next_phys = kPhysBase;
 
+// Vectors, not deques: few wait at once, and a vector keeps its capacity as
+// items come and go, so a running board allocates nothing here.
 struct Channel {
-  std::deque<kern::_pulse> pulses;
-  std::deque<Thread*> receivers;
+  std::vector<kern::_pulse> pulses;
+  std::vector<Thread*> receivers;
 };
 std::vector<Channel> g_channels;
 std::vector<int> g_connections;  // coid -> chid
@@ -63,7 +64,7 @@ void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner) {
     ch.pulses.push_back(kern::_pulse{static_cast<int8_t>(ev.sigev_code), ev.sigev_value});
     if (!ch.receivers.empty()) {
       Thread* r = ch.receivers.front();
-      ch.receivers.pop_front();
+      ch.receivers.erase(ch.receivers.begin());
       wake(c, r);
     }
   }
@@ -418,7 +419,7 @@ int MsgReceive(int chid, void* msg, size_t bytes, msg_info*) {
     }
   }
   kern::_pulse p = ch.pulses.front();
-  ch.pulses.pop_front();
+  ch.pulses.erase(ch.pulses.begin());
   if (msg && bytes >= sizeof p) std::memcpy(msg, &p, sizeof p);
   return 0;
 }

@@ -18,8 +18,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace board {
@@ -70,12 +74,83 @@ void attach_device(uint64_t physical, size_t len, Device* dev);
 // Accesses to a mapped block no device serves read 0 and are counted here.
 uint64_t unserved_accesses();
 
+// A timed event's callable. A small one (a few pointers and numbers, as a
+// device model's lambdas capture) lives inside the event, so a running board
+// allocates nothing per event; a larger one goes to the heap.
+class Callback {
+ public:
+  Callback() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback>>>
+  Callback(F&& f) {  // NOLINT: implicit, so lambdas pass as they are
+    using Fn = std::decay_t<F>;
+    if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(std::max_align_t) &&
+                  std::is_nothrow_move_constructible_v<Fn>) {
+      ::new (static_cast<void*>(buf_)) Fn(std::forward<F>(f));
+      ops_ = &kInlineOps<Fn>;
+    } else {
+      Fn* heap = new Fn(std::forward<F>(f));
+      std::memcpy(buf_, &heap, sizeof heap);
+      ops_ = &kHeapOps<Fn>;
+    }
+  }
+  Callback(Callback&& o) noexcept : ops_(o.ops_) {
+    if (ops_) ops_->move(buf_, o.buf_);
+    o.ops_ = nullptr;
+  }
+  Callback& operator=(Callback&& o) noexcept {
+    if (this != &o) {
+      reset();
+      ops_ = o.ops_;
+      if (ops_) ops_->move(buf_, o.buf_);
+      o.ops_ = nullptr;
+    }
+    return *this;
+  }
+  Callback(const Callback&) = delete;
+  Callback& operator=(const Callback&) = delete;
+  ~Callback() { reset(); }
+  void operator()() { ops_->call(buf_); }
+  explicit operator bool() const { return ops_ != nullptr; }
+  void reset() {
+    if (ops_) ops_->destroy(buf_);
+    ops_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kInline = 48;
+  struct Ops {
+    void (*call)(void*);
+    void (*move)(void* dst, void* src);  // leaves src destroyed
+    void (*destroy)(void*);
+  };
+  template <class Fn>
+  static constexpr Ops kInlineOps = {
+      [](void* p) { (*static_cast<Fn*>(p))(); },
+      [](void* d, void* s) {
+        ::new (d) Fn(std::move(*static_cast<Fn*>(s)));
+        static_cast<Fn*>(s)->~Fn();
+      },
+      [](void* p) { static_cast<Fn*>(p)->~Fn(); }};
+  template <class Fn>
+  static Fn* heap_of(void* p) {
+    Fn* f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+  }
+  template <class Fn>
+  static constexpr Ops kHeapOps = {
+      [](void* p) { (*heap_of<Fn>(p))(); }, [](void* d, void* s) { std::memcpy(d, s, sizeof(Fn*)); },
+      [](void* p) { delete heap_of<Fn>(p); }};
+  alignas(std::max_align_t) unsigned char buf_[kInline];
+  const Ops* ops_ = nullptr;
+};
+
 // Timed events of device models. The callback runs in the board's device
 // context (no program thread runs meanwhile in virtual time); it may raise
 // interrupts and schedule more events. Returns an id for cancel().
 using EventId = uint64_t;
-EventId schedule_at(uint64_t when_ns, std::function<void()> fn);
-EventId schedule_in(uint64_t delay_ns, std::function<void()> fn);
+EventId schedule_at(uint64_t when_ns, Callback fn);
+EventId schedule_in(uint64_t delay_ns, Callback fn);
 void cancel(EventId id);
 
 // Raises interrupt irq: its handlers run as soon as the processor's mask allows.

@@ -75,22 +75,27 @@ struct Core {
   std::function<bool()> stop_pred;
   std::condition_variable harness_cv;
 
-  // Timed events.
+  // Timed events: a pool of slots and a binary heap of slot numbers ordered by
+  // (when, seq). Both keep their capacity, so a running board allocates
+  // nothing per event. An id is (serial << 24) | slot.
   struct Timed {
-    uint64_t when;
-    uint64_t seq;
-    EventId id;
-    std::function<void()> fn;
+    uint64_t when = 0;
+    uint64_t seq = 0;
+    EventId id = 0;  // 0: a free slot
+    uint32_t heap_pos = 0;
+    Callback fn;
   };
-  std::multimap<std::pair<uint64_t, uint64_t>, Timed> events;  // (when, seq)
-  std::map<EventId, std::pair<uint64_t, uint64_t>> event_keys;
+  std::vector<Timed> slots;
+  std::vector<uint32_t> free_slots;
+  std::vector<uint32_t> heap;
   uint64_t event_seq = 0;
-  EventId next_event_id = 1;
+  uint64_t next_event_serial = 1;
   std::condition_variable clock_cv;  // real clock: wakes the clock thread
   std::thread clock_thread;
 
   // Interrupts.
   std::vector<Attach> attaches;
+  std::vector<Attach> isr_targets;  // deliver_interrupts' working copy
   std::map<int, int> line_mask;     // intr -> mask level
   std::map<int, bool> line_pending; // raised, not yet delivered
   bool any_pending = false;
@@ -129,7 +134,9 @@ void set_priority(Core& c, Thread* t, int priority);
 // one first blocks, as the target's single processor would run them.
 void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t);
 
-EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn);
+EventId schedule_locked(Core& c, uint64_t when, Callback fn);
+bool events_empty(const Core& c);
+uint64_t first_event_when(const Core& c);  // events_empty() must be false
 void cancel_locked(Core& c, EventId id);
 // Virtual clock: fires every event due up to `until` on the calling context.
 void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until);
