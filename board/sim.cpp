@@ -9,20 +9,19 @@
 
 namespace board::detail {
 
+bool g_one_context = false;
+
 namespace {
 thread_local Thread* tls_self = nullptr;
 thread_local bool tls_isr = false;  // running an interrupt handler
 // Serialises device models: register accesses, timed events and handlers.
-std::recursive_mutex g_bus;
+DeviceMutex g_bus;
 }  // namespace
 
-std::recursive_mutex& bus() { return g_bus; }
+DeviceMutex& bus() { return g_bus; }
 bool in_isr_context() { return tls_isr; }
+bool may_deliver_here() { return !tls_isr && !(tls_self && tls_self->mask_depth > 0); }
 
-Core& core() {
-  static Core c;
-  return c;
-}
 
 Thread* self_locked(Core&) { return tls_self; }
 
@@ -128,7 +127,7 @@ static void fire_first_event(Core& c, std::unique_lock<std::mutex>& lk) {
   if (c.clock == Clock::Virtual && when > c.now) c.now = when;
   lk.unlock();
   {
-    std::lock_guard<std::recursive_mutex> g(g_bus);
+    std::lock_guard<DeviceMutex> g(g_bus);
     fn();
   }
   // Whatever the callable holds goes before the lock is taken again.
@@ -254,15 +253,17 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self) {
 
 void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
 
-static bool line_deliverable(Core& c, int intr) {
-  auto m = c.line_mask.find(intr);
-  return m == c.line_mask.end() || m->second == 0;
+Core::Line& irq_line(Core& c, int intr) {
+  auto it = std::lower_bound(c.lines.begin(), c.lines.end(), intr,
+                             [](const Core::Line& l, int n) { return l.intr < n; });
+  if (it == c.lines.end() || it->intr != intr) it = c.lines.insert(it, Core::Line{intr, 0, false});
+  return *it;
 }
 
 static void recompute_pending(Core& c) {
   c.any_pending = false;
-  for (auto& [intr, p] : c.line_pending)
-    if (p && line_deliverable(c, intr)) c.any_pending = true;
+  for (const Core::Line& l : c.lines)
+    if (l.pending && l.mask == 0) c.any_pending = true;
 }
 
 // Runs the handlers of every raised, unmasked line. Virtual clock: on the
@@ -278,13 +279,13 @@ void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
   c.in_isr = true;
   while (c.any_pending && !c.halted) {
     int line = -1;
-    for (auto& [intr, p] : c.line_pending)
-      if (p && line_deliverable(c, intr)) {
-        line = intr;
+    for (Core::Line& l : c.lines)
+      if (l.pending && l.mask == 0) {
+        line = l.intr;
+        l.pending = false;
         break;
       }
     if (line < 0) break;
-    c.line_pending[line] = false;
     // A copy: a handler may attach or detach while the lock is let go. Only
     // one context delivers at a time, so the list's capacity is reused.
     std::vector<Attach>& targets = c.isr_targets;
@@ -297,7 +298,7 @@ void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
         lk.unlock();
         const kern::sigevent* ev;
         {
-          std::lock_guard<std::recursive_mutex> g(g_bus);
+          std::lock_guard<DeviceMutex> g(g_bus);
           ev = a.handler(const_cast<void*>(a.area), a.id);
         }
         kern::sigevent copy{};
@@ -305,7 +306,7 @@ void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
         lk.lock();
         if (ev) deliver_sigevent(c, copy, a.owner);
       } else {
-        c.line_mask[line] += 1;
+        irq_line(c, line).mask += 1;
         deliver_sigevent(c, a.event, a.owner);
       }
     }
@@ -430,6 +431,7 @@ void start(Clock clock) {
   if (c.started) return;
   c.started = true;
   c.clock = clock;
+  g_one_context = clock == Clock::Virtual;
   c.real_origin = std::chrono::steady_clock::now();
   // Room for every event a running board keeps at once.
   c.slots.reserve(256);
@@ -457,9 +459,11 @@ void run_program(int (*entry)()) {
 
 bool program_returned(int* result) {
   Core& c = core();
+  // Asked between every two events while the board runs: no lock for "not yet".
+  if (!c.program_done.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> g(c.m);
-  if (c.program_done && result) *result = c.program_result;
-  return c.program_done;
+  if (result) *result = c.program_result;
+  return true;
 }
 
 static bool run_virtual(Core& c, uint64_t ns, std::function<bool()> pred) {
@@ -549,7 +553,7 @@ void cancel(EventId id) {
 void raise_interrupt(int irq) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
-  c.line_pending[irq] = true;
+  irq_line(c, irq).pending = true;
   recompute_pending(c);
   if (c.clock == Clock::Real) c.irq_cv.notify_all();
   // Virtual clock: delivered at the next safe point of the running context

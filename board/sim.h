@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -69,6 +70,28 @@ class Device {
   virtual uint32_t read(uint32_t offset, int width) = 0;
   virtual void write(uint32_t offset, int width, uint32_t value) = 0;
 };
+namespace detail {
+extern bool g_one_context;  // set once by start(), before any thread or device
+}
+// True on the virtual clock: one context runs at a time and every hand-over
+// goes through the scheduler's lock, so device state needs no lock of its own.
+inline bool one_context_at_a_time() { return detail::g_one_context; }
+
+// A device model's lock: an ordinary recursive mutex on the real clock, not
+// taken at all on the virtual clock (see one_context_at_a_time).
+class DeviceMutex {
+ public:
+  void lock() {
+    if (!one_context_at_a_time()) m_.lock();
+  }
+  void unlock() {
+    if (!one_context_at_a_time()) m_.unlock();
+  }
+
+ private:
+  std::recursive_mutex m_;
+};
+
 // The block [physical, physical + len) is served by dev (not owned).
 void attach_device(uint64_t physical, size_t len, Device* dev);
 // Accesses to a mapped block no device serves read 0 and are counted here.
@@ -161,6 +184,9 @@ void raise_interrupt(int irq);
 // live block (a device model counts that as a fault).
 void* phys_to_host(uint64_t physical, size_t len);
 bool phys_range_live(uint64_t physical, size_t len);
+// The live block holding the physical address: its start, length and host
+// address; false when none does. Lets a device translate once for many accesses.
+bool phys_block(uint64_t physical, uint64_t* block_physical, size_t* block_len, uint8_t** host);
 size_t live_blocks();
 
 // ---- Introspection and fault injection for tests --------------------------

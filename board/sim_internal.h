@@ -1,6 +1,7 @@
 // The board's scheduler core, shared by the kernel calls and the OS library.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,8 +97,12 @@ struct Core {
   // Interrupts.
   std::vector<Attach> attaches;
   std::vector<Attach> isr_targets;  // deliver_interrupts' working copy
-  std::map<int, int> line_mask;     // intr -> mask level
-  std::map<int, bool> line_pending; // raised, not yet delivered
+  struct Line {
+    int intr;
+    int mask;      // mask level
+    bool pending;  // raised, not yet delivered
+  };
+  std::vector<Line> lines;  // by interrupt number; a line appears when first raised or masked
   bool any_pending = false;
   bool in_isr = false;
   Thread* mask_owner = nullptr;     // real clock: who holds the processor mask
@@ -111,10 +116,14 @@ struct Core {
   size_t tasks_created = 0;
 
   int program_result = 0;
-  bool program_done = false;
+  std::atomic<bool> program_done{false};  // set under m, after program_result
 };
 
-Core& core();
+// One board per process.
+inline Core& core() {
+  static Core c;
+  return c;
+}
 Thread* self_locked(Core& c);  // the calling thread's record, or null (harness, device context)
 
 uint64_t now_locked(Core& c);
@@ -143,8 +152,13 @@ void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until)
 
 // Registers for the kernel calls.
 void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
+// The interrupt line's record, made on first use. A later call may move it.
+Core::Line& irq_line(Core& c, int intr);
 void check_not_masked_on_block(Core& c, Thread* self);
-std::recursive_mutex& bus();
+DeviceMutex& bus();
 bool in_isr_context();
+// Virtual clock: the calling context is neither a handler nor holding the
+// processor's mask, so a pending interrupt would be delivered on it now.
+bool may_deliver_here();
 
 }  // namespace board::detail
