@@ -115,9 +115,11 @@ int os_task_start(OsHandle task) {
   Task* k = lookup(g_tasks, task);
   if (!k || k->thread) return 0;
   OsTaskEntry entry = k->entry;
-  k->thread = spawn(c, "task" + std::to_string(task), k->priority, kern::K_SCHED_FIFO, [entry] { entry(); });
+  Thread* t = spawn(c, "task" + std::to_string(task), k->priority, kern::K_SCHED_FIFO, [entry] { entry(); });
+  k->thread = t;
+  // The new task may run here and create tasks: k is not to be used after.
   reschedule(c, lk, self_locked(c));
-  await_first_wait(c, lk, self_locked(c), k->thread);
+  await_first_wait(c, lk, self_locked(c), t);
   return OS_SUCCESS;
 }
 
