@@ -206,11 +206,14 @@ TEST_P(PowerUp, IntroSplashLastApplicationNoticeAndBackToNormal) {
     frames.push_back({static_cast<int>((a.ns - tick_ns(1)) / kTickNs) + 1 - kKeyTick, a.row,
                       a.payload.empty() ? uint8_t{0xFF} : a.payload[0]});
   }
-  const std::vector<Frame> expected_frames = {
+  std::vector<Frame> expected_frames = {
       {0, kRowContentOnScreen, 1},  // the blank screen covered by the intro
       {kRunTick, kRowLastActiveScreen, c.reported},
       {c.expected.complete, kRowIntroComplete, 0},
   };
+  // Truck apps report the page they open (the angles page) as they are entered.
+  constexpr int kRowLastTruckAppsPage = 48;
+  if (c.open_app == HMI_APP_TRUCK_APPS) expected_frames.insert(expected_frames.begin() + 1, {kRunTick, kRowLastTruckAppsPage, 1});
   EXPECT_EQ(frames, expected_frames);
 
   // The main menu's deck is up only when the main menu was the screen to open.
