@@ -174,9 +174,9 @@ void OpenInfoPage(void) {
   HmiGfxSetValue(HMI_ANIM_scroll_bar_config, 0);
   uint16_t text = 0;
   if (HmiTruckAppsMenuGetCursorText(&text) == 0) return;
+  T.infoTextId = text;
   const uint8_t kind = HmiTaInfoKindOf(text);
   if (kind == 0) return;
-  T.infoTextId = text;
   T.infoKind = kind;
   HmiGfxSetLanguageText(HMI_ANIM_truck_apps_list_title_text, text);
   const uint8_t language = u8LngCurrentLanguageID.load();
