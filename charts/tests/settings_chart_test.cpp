@@ -11,8 +11,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-uint16_t Value(uint16_t anim) { return gGfx.value[anim]; }
-uint16_t Lang(uint16_t anim) { return gGfx.language_text[anim]; }
 
 // Vehicle -> Autolamp Delay with "20 seconds" reported, cursor moved to "30 seconds".
 void OpenAutolampOn30s() {

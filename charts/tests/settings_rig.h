@@ -26,6 +26,8 @@ extern SettingsWorld gStg;
 
 inline HmiRxDisplayPeriodicData& Rx() { return stHmiRxDisplayPeriodicData; }
 inline HmiSettingsChartState& Chart() { return stHmiSettingsModel; }
+inline uint16_t Value(uint16_t anim) { return gGfx.value[anim]; }
+inline uint16_t Lang(uint16_t anim) { return gGfx.language_text[anim]; }
 
 // Fresh chart, started and shown.
 void OpenSettings();
