@@ -1,0 +1,236 @@
+// Settings round trips on the board: keys from a scenario of the simulated
+// vehicle controller, the requests on the wire, the vehicle's answer in the
+// periodic data, and what the program then shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "board/devices/vehicle_controller/scenario.h"
+#include "board/run/tests/program_rig.h"
+#include "charts/hmi_system_model_data.h"
+#include "platform/hmi_gfx.h"
+#include "vehicle_data/hmi_lng.h"
+
+// Display requests as the logic posts them, with their board time.
+struct Posted {
+  uint64_t ns;
+  uint16_t animation;
+  uint16_t value;    // value or language text id
+  std::string text;  // plain texts
+  uint8_t language;  // current when posted
+};
+namespace {
+std::mutex g_mutex;
+std::vector<Posted> g_posted;
+void Post(uint16_t animation, uint16_t value, const char* text) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_posted.push_back({board::now_ns(), animation, value, text != nullptr ? text : "", u8LngCurrentLanguageID.load()});
+}
+}  // namespace
+
+extern "C" void __real__Z14HmiGfxSetValuett(uint16_t animation, uint16_t value);
+extern "C" void __wrap__Z14HmiGfxSetValuett(uint16_t animation, uint16_t value) {
+  Post(animation, value, nullptr);
+  __real__Z14HmiGfxSetValuett(animation, value);
+}
+extern "C" void __real__Z21HmiGfxSetLanguageTexttt(uint16_t animation, uint16_t id);
+extern "C" void __wrap__Z21HmiGfxSetLanguageTexttt(uint16_t animation, uint16_t id) {
+  Post(animation, id, nullptr);
+  __real__Z21HmiGfxSetLanguageTexttt(animation, id);
+}
+extern "C" void __real__Z13HmiGfxSetTexttPKc(uint16_t animation, const char* text);
+extern "C" void __wrap__Z13HmiGfxSetTexttPKc(uint16_t animation, const char* text) {
+  Post(animation, 0, text);
+  __real__Z13HmiGfxSetTexttPKc(animation, text);
+}
+
+namespace {
+
+using namespace program_rig;
+
+// The last request to `animation` posted before `ns`, or null.
+const Posted* LastBefore(uint16_t animation, uint64_t ns) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const Posted* found = nullptr;
+  for (const Posted& p : g_posted) {
+    if (p.ns >= ns) break;
+    if (p.animation == animation) found = &p;
+  }
+  return found;
+}
+
+uint16_t ValueBefore(uint16_t animation, uint64_t ns) {
+  const Posted* p = LastBefore(animation, ns);
+  return p != nullptr ? p->value : 0xFFFF;
+}
+
+const char* French(uint16_t id) { return pstrLngTextTable[HMI_LNG_FRENCH][id]; }
+
+struct ProgramSettings : ProgramRig {
+  board::vc::Scenario scenario;
+  uint64_t start = 0;
+
+  void Play() {
+    std::string error;
+    ASSERT_TRUE(board::vc::load_scenario(HMI_SETTINGS_SCENARIO, &scenario, &error)) << error;
+    after_tick(kMenuTick);
+    {
+      std::lock_guard<std::mutex> lock(g_mutex);
+      g_posted.clear();
+    }
+    start = board::now_ns();
+    board::vc::play_scenario(*vc, scenario, start);
+  }
+  // Board time of the scenario step on `line` of the file.
+  uint64_t StepAt(int line) {
+    for (const board::vc::ScenarioStep& s : scenario.steps) {
+      if (s.line == line) return start + s.at_ns;
+    }
+    ADD_FAILURE() << "no step on line " << line;
+    return 0;
+  }
+};
+
+TEST_F(ProgramSettings, MetricRoundTripAndFrenchHeld) {
+  ASSERT_TRUE(started);
+  Play();
+  const uint64_t metric_ok = StepAt(15);   // OK on "Metric"
+  const uint64_t reopen = StepAt(17);      // OK on "Units" again
+  const uint64_t back = StepAt(18);
+  const uint64_t ok_down = StepAt(23);
+  const uint64_t ok_up = StepAt(24);
+  run_to(start + scenario.end_ns);
+  EXPECT_EQ(stHmiSystemModel.openApp, HMI_APP_SETTINGS);
+
+  // "Metric" went out once as row 15, value 1, and came back.
+  std::vector<board::vc::ActionRecord> units, language;
+  for (const board::vc::ActionRecord& a : vc->actions()) {
+    if (a.row == 15) units.push_back(a);
+    if (a.row == 14) language.push_back(a);
+  }
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0].payload, (std::vector<uint8_t>{1, 0}));
+  EXPECT_GE(units[0].ns, metric_ok);
+  uint32_t value = 0;
+  ASSERT_TRUE(vc->field("UnitSetting", &value));
+  EXPECT_EQ(value, 1u);
+
+  // The odometer's units follow the vehicle's answer.
+  const Posted* odo_units = LastBefore(HMI_ANIM_odo_units_text, reopen);
+  ASSERT_NE(odo_units, nullptr);
+  EXPECT_EQ(odo_units->text, "km");
+  EXPECT_GT(odo_units->ns, units[0].ns);
+
+  // The list opened again: "English" unchecked, "Metric" checked under the cursor.
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_title_text, back), 360);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_text, back), 361);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_1_check, back), 1);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_check, back), 2);
+
+  // "Français" held: one request after the long hold, before the release.
+  ASSERT_EQ(language.size(), 1u);
+  EXPECT_EQ(language[0].payload, (std::vector<uint8_t>{1, 0}));
+  EXPECT_GT(language[0].ns, ok_down + 2000 * kMs);
+  EXPECT_LT(language[0].ns, ok_up);
+  EXPECT_EQ(u8LngCurrentLanguageID.load(), HMI_LNG_FRENCH);
+
+  // The pop-up, posted in French: "Langue", "Réglé à", "FRANÇAIS".
+  const Posted* title = LastBefore(HMI_ANIM_settings_menu_1_title_text, ok_up + 1500 * kMs);
+  ASSERT_NE(title, nullptr);
+  EXPECT_GT(title->ns, language[0].ns);
+  EXPECT_EQ(title->language, HMI_LNG_FRENCH);
+  EXPECT_STREQ(French(title->value), "Langue");
+  EXPECT_STREQ(French(ValueBefore(HMI_ANIM_settings_menu_1_line_2_text, ok_up + 1500 * kMs)), "R\xe9gl\xe9 \xe0");
+  EXPECT_STREQ(French(ValueBefore(HMI_ANIM_settings_menu_1_line_3_text, ok_up + 1500 * kMs)), "FRAN\xc7" "AIS");
+
+  // Then the menu again, in French.
+  const Posted* menu = LastBefore(HMI_ANIM_settings_menu_3_title_text, start + scenario.end_ns);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GT(menu->ns, title->ns);
+  EXPECT_EQ(menu->language, HMI_LNG_FRENCH);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_deck, start + scenario.end_ns), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The restricted-key feature fitted, one admin key more than needed, and
+// settings away from their factory values.
+struct ProgramSettingsActions : ProgramSettings {
+  void before_start(board::vc::VehicleController* c) override {
+    ASSERT_TRUE(c->set_field("SentrelAvailable", 1));
+    ASSERT_TRUE(c->set_field("SentrelKeyState", 1));
+    ASSERT_TRUE(c->set_field("AdminKeyCount", 2));
+    ASSERT_TRUE(c->set_field("UnitSetting", 1));
+    ASSERT_TRUE(c->set_field("SpeedWarnSetting", 0));
+  }
+  int t = kMenuTick;
+  void Key(board::vc::Key key) {
+    press(key, t);
+    t += 6;
+    after_tick(t);
+  }
+  // OK held past the long hold and the completion screen.
+  void Confirm() {
+    after_tick(t);
+    vc->set_key(board::vc::Key::Ok, true);
+    after_tick(t + 45);
+    vc->set_key(board::vc::Key::Ok, false);
+    t += 45 + 90;
+    after_tick(t);
+  }
+  std::vector<std::vector<uint8_t>> Row(int row) {
+    std::vector<std::vector<uint8_t>> out;
+    for (const board::vc::ActionRecord& a : vc->actions()) {
+      if (a.row == row) out.push_back(a.payload);
+    }
+    return out;
+  }
+  uint32_t Field(const char* name) {
+    uint32_t v = 0xFFFFFFFF;
+    EXPECT_TRUE(vc->field(name, &v));
+    return v;
+  }
+};
+
+using Payloads = std::vector<std::vector<uint8_t>>;
+
+TEST_F(ProgramSettingsActions, CreateAndClearRestrictedKeysAndSystemReset) {
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 4; ++i) Key(board::vc::Key::Next);
+  Key(board::vc::Key::Ok);
+  ASSERT_EQ(stHmiSystemModel.openApp, HMI_APP_SETTINGS);
+  // Top menu: Vehicle, Sentrel, Language, Units, System Reset.
+  Key(board::vc::Key::Next);
+  Key(board::vc::Key::Ok);  // Sentrel: Create Sentrel only
+  Key(board::vc::Key::Ok);
+  Confirm();
+  EXPECT_EQ(Row(8), (Payloads{{1, 0}, {0, 0}}));
+  EXPECT_EQ(Field("SentrelCount"), 1u);
+
+  // The menu back after the completion screen lists the restricted-key items
+  // now; Clear Sentrel is the last.
+  Key(board::vc::Key::Prev);
+  Key(board::vc::Key::Ok);
+  Confirm();
+  EXPECT_EQ(Row(13), (Payloads{{1, 0}, {0, 0}}));
+  EXPECT_EQ(Field("SentrelCount"), 0u);
+
+  // Back to the top menu on "Sentrel"; System Reset is the last entry.
+  Key(board::vc::Key::Back);
+  Key(board::vc::Key::Prev);
+  Key(board::vc::Key::Prev);
+  Key(board::vc::Key::Ok);
+  Confirm();
+  EXPECT_EQ(Row(16), (Payloads{{1, 0}, {0, 0}}));
+  EXPECT_EQ(Field("UnitSetting"), 0u);
+  EXPECT_EQ(Field("SpeedWarnSetting"), 3u);
+  EXPECT_EQ(Field("AutoLampDelaySetting"), 2u);
+  EXPECT_EQ(Field("LanguageSetting"), 0u);
+}
+
+}  // namespace
