@@ -10,7 +10,11 @@
 
 #include "board/devices/vehicle_controller/scenario.h"
 #include "board/run/tests/program_rig.h"
+#include "charts/hmi_menu_engine.h"
+#include "charts/hmi_settings_model_data.h"
+#include "charts/hmi_settings_tree.h"
 #include "charts/hmi_system_model_data.h"
+#include "charts/tests/settings_expectations.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_lng.h"
 
@@ -231,6 +235,118 @@ TEST_F(ProgramSettingsActions, CreateAndClearRestrictedKeysAndSystemReset) {
   EXPECT_EQ(Field("SpeedWarnSetting"), 3u);
   EXPECT_EQ(Field("AutoLampDelaySetting"), 2u);
   EXPECT_EQ(Field("LanguageSetting"), 0u);
+}
+
+}  // namespace
+
+// ---- the whole tree on the board -------------------------------------------
+
+
+namespace {
+
+using namespace settings_expect;
+
+struct ProgramSettingsWalk : ProgramSettingsActions {
+  void before_start(board::vc::VehicleController* c) override {
+    for (const auto& [name, v] : kEverythingAvailable) ASSERT_TRUE(c->set_field(name, v)) << name;
+  }
+  void Tap(board::vc::Key key) {
+    press(key, t, 2);
+    t += 4;
+    after_tick(t);
+  }
+  void Settle(int ticks) {
+    t += ticks;
+    after_tick(t);
+  }
+  const HmiMenuCursor* Cursor() { return HmiMenuCurrentCursor(kHmiStgMenu); }
+  int IndexOf(uint16_t text) {
+    for (int i = 0; i < HMI_MENU_MAX_ENTRIES; ++i) {
+      if (stStgActiveMenu[i] != nullptr && stStgActiveMenu[i]->text == text) return i;
+    }
+    return -1;
+  }
+  // Down the menus by their entry texts, from the top menu.
+  bool Walk(const std::vector<uint16_t>& path) {
+    for (uint16_t text : path) {
+      const int index = IndexOf(text);
+      if (index < 0) return false;
+      for (int guard = 0; Cursor()->cursor != index && guard < 16; ++guard) Tap(board::vc::Key::Next);
+      Tap(board::vc::Key::Ok);
+    }
+    return true;
+  }
+  void BackToTop() {
+    for (int guard = 0; guard < 6 && stHmiSettingsModel.shown == HMI_STG_SHOWN_ITEM; ++guard) Tap(board::vc::Key::Back);
+    for (int guard = 0; guard < 6 && !HmiStgMenuIsMain(); ++guard) Tap(board::vc::Key::Back);
+  }
+  // The display's frame for action row `row` with `value`, as on the wire.
+  bool FrameOnWire(int row, uint8_t value, size_t from) {
+    for (const board::vc::WireTransfer& x : vc->transfers_from(from)) {
+      const std::vector<uint16_t>& f = x.display_frame;
+      if (f.size() >= 4 && x.display_frame_ok && f[0] == 4 && f[1] == (0x0100 | (row + 1)) &&
+          f[2] == (value << 8)) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(ProgramSettingsWalk, EveryChoiceInBothUnitSystemsOnTheWireWithItsPopup) {
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 4; ++i) Key(board::vc::Key::Next);
+  Key(board::vc::Key::Ok);
+  ASSERT_EQ(stHmiSystemModel.openApp, HMI_APP_SETTINGS);
+  for (uint8_t metric = 0; metric <= 1; ++metric) {
+    for (const ItemCase& item : kItems) {
+      const std::vector<Choice>& choices = metric && !item.metric.empty() ? item.metric : item.english;
+      for (size_t i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(std::string(item.name) + (metric ? " metric" : " English") + " choice " + std::to_string(i));
+        ASSERT_TRUE(vc->set_field("UnitSetting", metric));
+        // The vehicle reports another choice's value, so that this one is new.
+        ASSERT_TRUE(vc->set_field(item.fieldName, choices[(i + 1) % choices.size()].value));
+        Settle(2);
+        BackToTop();
+        ASSERT_TRUE(Walk(item.path));
+        ASSERT_EQ(stHmiSettingsModel.item, HMI_STG_ITEM_FOUR_LINE);
+        ASSERT_EQ(stStgList.pager.visibleCount, choices.size());
+        for (int guard = 0; stStgList.pager.cursor != i && guard < 16; ++guard) Tap(board::vc::Key::Next);
+        const size_t from = vc->transfer_count();
+        const size_t actions = vc->actions().size();
+        after_tick(t);
+        vc->set_key(board::vc::Key::Ok, true);
+        Settle(item.hold ? 44 : 2);
+        vc->set_key(board::vc::Key::Ok, false);
+        Settle(14);
+        // Sent once, byte for byte, and applied by the vehicle.
+        std::vector<board::vc::ActionRecord> sent = vc->actions();
+        ASSERT_EQ(sent.size(), actions + 1);
+        EXPECT_EQ(sent.back().row, item.row);
+        EXPECT_EQ(sent.back().payload, (std::vector<uint8_t>{choices[i].value, 0}));
+        EXPECT_TRUE(FrameOnWire(item.row, choices[i].value, from));
+        uint32_t now = 0xFF;
+        ASSERT_TRUE(vc->field(item.fieldName, &now));
+        EXPECT_EQ(now, choices[i].value);
+        // Its pop-up.
+        const Popup* p = FindPopup(item.row, choices[i].value, metric);
+        ASSERT_NE(p, nullptr);
+        const uint64_t at = board::now_ns();
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_deck, at), 2);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_popup_display, at), 1);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_title_text, at), p->title);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_line_1_text, at), p->line1);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_line_2_text, at), p->line2);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_line_3_text, at), p->line3);
+        EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_1_mode, at), p->mode);
+        Tap(board::vc::Key::Prev);  // a key ends the pop-up
+        ASSERT_EQ(stHmiSettingsModel.shown, HMI_STG_SHOWN_MENU);
+        if (item.name == std::string("Language")) {
+          ASSERT_TRUE(vc->set_field("LanguageSetting", 0));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
