@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vehicle_data/hmi_rx.h"
@@ -157,5 +158,42 @@ inline const std::vector<std::pair<const char*, uint8_t>> kEverythingAvailable =
     {"AutoUnlockAvailable", 1}, {"UnlockingAvailable", 1}, {"CourtesyWipeAvailable", 1},
     {"RainSensingWipersAvailable", 1}, {"SentrelAvailable", 1}, {"SentrelKeyState", 1}, {"AdminKeyCount", 2},
     {"SentrelCount", 1}};
+
+// Which entries show for which fields (everything else 0).
+struct VisibilityCase {
+  const char* name;
+  std::vector<std::pair<const char*, uint8_t>> set;  // all others 0
+  std::vector<uint16_t> path;  // menus to enter
+  std::vector<uint16_t> shown;
+};
+
+inline const std::vector<VisibilityCase> kVisibility = {
+    {"nothing available", {}, {}, {209, 345, 360, 363}},
+    {"vehicle basics (empty wipers)", {}, {209}, {247, 236}},
+    {"sentrel, two admin keys", {{"SentrelAvailable", 1}, {"SentrelKeyState", 1}, {"AdminKeyCount", 2}}, {}, {209, 312, 345, 360, 363}},
+    {"sentrel, one admin key, no restricted", {{"SentrelAvailable", 1}, {"SentrelKeyState", 1}, {"AdminKeyCount", 1}}, {}, {209, 345, 360, 363}},
+    {"sentrel, key state 2", {{"SentrelAvailable", 1}, {"SentrelKeyState", 2}, {"AdminKeyCount", 2}, {"SentrelCount", 1}}, {},
+     {209, 345, 360, 363}},
+    {"sentrel menu, only create", {{"SentrelAvailable", 1}, {"SentrelKeyState", 1}, {"AdminKeyCount", 2}}, {312}, {313}},
+    {"sentrel menu, restricted keys", {{"SentrelAvailable", 1}, {"SentrelKeyState", 1}, {"AdminKeyCount", 1}, {"SentrelCount", 2}}, {312},
+     {326, 330, 343, 344, 320}},
+    {"rear park aid", {{"RearParkAidAvailable", 1}}, {179}, {180}},
+    {"rear park aid at key state 2", {{"RearParkAidAvailable", 1}, {"SentrelKeyState", 2}, {"TrailerSwayCtrlAvailable", 1}}, {179}, {208}},
+    {"camera", {{"RearCameraAvailable", 1}}, {179, 181}, {184}},
+    {"camera, all", {{"RearCameraAvailable", 1}, {"RearCameraDelayAvailable", 1}, {"RearCameraVisualAidAvailable", 1}},
+     {179, 181}, {182, 183, 184}},
+    {"trailer", {{"TrailerBrakeCtrlAvailable", 1}, {"TrailerSwayCtrlAvailable", 1}}, {179}, {202, 208}},
+    {"vehicle, all", {{"AutoLampDelayAvailable", 1}, {"EasyEntryExitAvailable", 1}, {"OilLifeAvailable", 1}, {"PowerRunningBoardsAvailable", 1}, {"RemoteStartAvailable", 1}, {"AutoLockAvailable", 1}},
+     {209}, {210, 247, 234, 225, 236, 259, 242, 281}},
+    {"locks", {{"AutoUnlockAvailable", 1}, {"UnlockingAvailable", 1}}, {209, 225},
+     {227, 228}},
+    {"remote start without climate", {{"RemoteStartAvailable", 1}, {"RemoteStartRearDefrostAvailable", 1}}, {209, 281}, {283, 284}},
+    {"climate", {{"RemoteStartAvailable", 1}, {"RemoteStartClimateAvailable", 1}, {"RemoteStartDriverSeatAvailable", 1}},
+     {209, 281, 282}, {285, 287, 289}},
+    {"climate, all", {{"RemoteStartAvailable", 1}, {"RemoteStartClimateAvailable", 1}, {"RemoteStartRearDefrostAvailable", 1}, {"RemoteStartDriverSeatAvailable", 1}, {"RemoteStartPassSeatAvailable", 1}},
+     {209, 281, 282}, {285, 286, 287, 288, 289}},
+    {"wipers", {{"RainSensingWipersAvailable", 1}}, {209, 305}, {308}},
+};
+
 
 }  // namespace settings_expect

@@ -15,18 +15,20 @@ namespace {
 
 using namespace settings_expect;
 
-// Written into the raw periodic data by name and decoded, as the vehicle
-// would send them.
-void EverythingAvailable() {
+// Only these fields set, written into the raw periodic data by name and
+// decoded, as the vehicle would send them.
+void ReceiveOnly(const std::vector<std::pair<const char*, uint8_t>>& fields) {
   auto* raw = reinterpret_cast<uint8_t*>(&stRxDisplayPeriodicData);
   std::memset(raw, 0, sizeof(stRxDisplayPeriodicData));
-  for (const auto& [name, value] : kEverythingAvailable) {
+  for (const auto& [name, value] : fields) {
     const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, name);
     ASSERT_NE(f, nullptr) << name;
     HmiRxRawPut(raw, f->byte, f->bit, f->bits, value);
   }
   HmiRxDecode();
 }
+
+void EverythingAvailable() { ReceiveOnly(kEverythingAvailable); }
 
 TEST(SettingsTree, EveryItemOffersItsChoicesSendsItsValueAndShowsItsPopup) {
   EverythingAvailable();
@@ -81,60 +83,10 @@ std::vector<uint16_t> Shown() {
   return out;
 }
 
-struct VisibilityCase {
-  const char* name;
-  std::function<void(HmiRxDisplayPeriodicData&)> set;
-  std::vector<uint16_t> path;  // menus to enter
-  std::vector<uint16_t> shown;
-};
-
-const std::vector<VisibilityCase> kVisibility = {
-    {"nothing available", [](HmiRxDisplayPeriodicData&) {}, {}, {209, 345, 360, 363}},
-    {"vehicle basics (empty wipers)", [](HmiRxDisplayPeriodicData&) {}, {209}, {247, 236}},
-    {"sentrel, two admin keys", [](HmiRxDisplayPeriodicData& r) {
-       r.SentrelAvailable = 1; r.SentrelKeyState = 1; r.AdminKeyCount = 2; }, {}, {209, 312, 345, 360, 363}},
-    {"sentrel, one admin key, no restricted", [](HmiRxDisplayPeriodicData& r) {
-       r.SentrelAvailable = 1; r.SentrelKeyState = 1; r.AdminKeyCount = 1; }, {}, {209, 345, 360, 363}},
-    {"sentrel, key state 2", [](HmiRxDisplayPeriodicData& r) {
-       r.SentrelAvailable = 1; r.SentrelKeyState = 2; r.AdminKeyCount = 2; r.SentrelCount = 1; }, {},
-     {209, 345, 360, 363}},
-    {"sentrel menu, only create", [](HmiRxDisplayPeriodicData& r) {
-       r.SentrelAvailable = 1; r.SentrelKeyState = 1; r.AdminKeyCount = 2; }, {312}, {313}},
-    {"sentrel menu, restricted keys", [](HmiRxDisplayPeriodicData& r) {
-       r.SentrelAvailable = 1; r.SentrelKeyState = 1; r.AdminKeyCount = 1; r.SentrelCount = 2; }, {312},
-     {326, 330, 343, 344, 320}},
-    {"rear park aid", [](HmiRxDisplayPeriodicData& r) { r.RearParkAidAvailable = 1; }, {179}, {180}},
-    {"rear park aid at key state 2", [](HmiRxDisplayPeriodicData& r) {
-       r.RearParkAidAvailable = 1; r.SentrelKeyState = 2; r.TrailerSwayCtrlAvailable = 1; }, {179}, {208}},
-    {"camera", [](HmiRxDisplayPeriodicData& r) { r.RearCameraAvailable = 1; }, {179, 181}, {184}},
-    {"camera, all", [](HmiRxDisplayPeriodicData& r) {
-       r.RearCameraAvailable = 1; r.RearCameraDelayAvailable = 1; r.RearCameraVisualAidAvailable = 1; },
-     {179, 181}, {182, 183, 184}},
-    {"trailer", [](HmiRxDisplayPeriodicData& r) {
-       r.TrailerBrakeCtrlAvailable = 1; r.TrailerSwayCtrlAvailable = 1; }, {179}, {202, 208}},
-    {"vehicle, all", [](HmiRxDisplayPeriodicData& r) {
-       r.AutoLampDelayAvailable = 1; r.EasyEntryExitAvailable = 1; r.OilLifeAvailable = 1;
-       r.PowerRunningBoardsAvailable = 1; r.RemoteStartAvailable = 1; r.AutoLockAvailable = 1; },
-     {209}, {210, 247, 234, 225, 236, 259, 242, 281}},
-    {"locks", [](HmiRxDisplayPeriodicData& r) { r.AutoUnlockAvailable = 1; r.UnlockingAvailable = 1; }, {209, 225},
-     {227, 228}},
-    {"remote start without climate", [](HmiRxDisplayPeriodicData& r) {
-       r.RemoteStartAvailable = 1; r.RemoteStartRearDefrostAvailable = 1; }, {209, 281}, {283, 284}},
-    {"climate", [](HmiRxDisplayPeriodicData& r) {
-       r.RemoteStartAvailable = 1; r.RemoteStartClimateAvailable = 1; r.RemoteStartDriverSeatAvailable = 1; },
-     {209, 281, 282}, {285, 287, 289}},
-    {"climate, all", [](HmiRxDisplayPeriodicData& r) {
-       r.RemoteStartAvailable = 1; r.RemoteStartClimateAvailable = 1; r.RemoteStartRearDefrostAvailable = 1;
-       r.RemoteStartDriverSeatAvailable = 1; r.RemoteStartPassSeatAvailable = 1; },
-     {209, 281, 282}, {285, 286, 287, 288, 289}},
-    {"wipers", [](HmiRxDisplayPeriodicData& r) { r.RainSensingWipersAvailable = 1; }, {209, 305}, {308}},
-};
-
 TEST(SettingsTree, VisibilityRules) {
   for (const VisibilityCase& c : kVisibility) {
     SCOPED_TRACE(c.name);
-    std::memset(&Rx(), 0, sizeof(Rx()));
-    c.set(Rx());
+    ReceiveOnly(c.set);
     stStgMenuCurrent = nullptr;
     OpenSettings();
     Walk(c.path);

@@ -350,3 +350,71 @@ TEST_F(ProgramSettingsWalk, EveryChoiceInBothUnitSystemsOnTheWireWithItsPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint16_t> ShownEntries() {
+  std::vector<uint16_t> out;
+  for (const HmiMenuEntry* e : stStgActiveMenu) {
+    if (e != nullptr) out.push_back(e->text);
+  }
+  return out;
+}
+
+// Nothing fitted at power-up; each case sets its fields through the vehicle.
+struct ProgramSettingsVisibility : ProgramSettingsWalk {
+  void before_start(board::vc::VehicleController*) override {}
+  void Reopen() {
+    BackToTop();
+    Tap(board::vc::Key::Back);  // the main menu, its cursor on Settings
+    Tap(board::vc::Key::Ok);
+  }
+};
+
+TEST_F(ProgramSettingsVisibility, EveryRuleThroughTheFieldsItReads) {
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 4; ++i) Key(board::vc::Key::Next);
+  Key(board::vc::Key::Ok);
+  for (const VisibilityCase& c : kVisibility) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, v] : kEverythingAvailable) ASSERT_TRUE(vc->set_field(name, 0)) << name;
+    for (const auto& [name, v] : c.set) ASSERT_TRUE(vc->set_field(name, v)) << name;
+    Settle(2);
+    Reopen();
+    ASSERT_EQ(stHmiSystemModel.openApp, HMI_APP_SETTINGS);
+    ASSERT_TRUE(Walk(c.path));
+    EXPECT_EQ(ShownEntries(), c.shown);
+  }
+}
+
+TEST_F(ProgramSettingsWalk, SpeedWarningAcrossAUnitsChangeAndAValueTheVehicleChanged) {
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(vc->set_field("SpeedWarnSetting", 1));
+  for (int i = 0; i < 4; ++i) Key(board::vc::Key::Next);
+  Key(board::vc::Key::Ok);
+  ASSERT_TRUE(Walk({312, 343}));
+  ASSERT_EQ(stStgList.pager.visibleCount, 4);
+  Tap(board::vc::Key::Next);
+  Tap(board::vc::Key::Next);  // cursor on "Off"
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_text, board::now_ns()), 332);  // "55 MPH"
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_check, board::now_ns()), 3);
+
+  // The vehicle switches to metric: the same value checked, the cursor kept.
+  ASSERT_TRUE(vc->set_field("UnitSetting", 1));
+  Settle(4);
+  EXPECT_EQ(stStgList.pager.visibleCount, 4);
+  EXPECT_EQ(stStgList.pager.cursor, 3);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_text, board::now_ns()), 336);  // "90 km/h"
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_check, board::now_ns()), 3);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_selection, board::now_ns()), 4);
+
+  // The vehicle reports "105 km/h": the check moves, the cursor stays.
+  ASSERT_TRUE(vc->set_field("SpeedWarnSetting", 2));
+  Settle(4);
+  EXPECT_EQ(stStgList.pager.cursor, 3);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_2_check, board::now_ns()), 1);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_line_3_check, board::now_ns()), 3);
+  EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_4_selection, board::now_ns()), 4);
+}
+
+}  // namespace
