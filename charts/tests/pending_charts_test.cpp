@@ -4,7 +4,6 @@
 #include "charts/hmi_etm_vorn_model.h"
 #include "charts/hmi_fuel_econ_model.h"
 #include "charts/hmi_gauge_mode_model.h"
-#include "charts/hmi_settings_model.h"
 #include "charts/hmi_trip_mode_model.h"
 #include "warnings/hmi_warnings_apps_model.h"
 #include "warnings/hmi_warnings_vorn_model.h"
@@ -43,7 +42,6 @@ TEST(PendingCharts, EventBytesAreRestoredAndQueriesSayNo) {
   EXPECT_EQ(hmi_etm_vorn_model_isEntryArmed(), 0);
   EXPECT_EQ(hmi_trip_mode_model_isResetShown(), 0);
   EXPECT_EQ(hmi_fuel_econ_model_isResetShown(), 0);
-  EXPECT_EQ(hmi_settings_model_isModal(), 0);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ target_compile_definitions(design_golden_test PRIVATE
 hmi_add_test(design_golden_truck_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_truck_apps_test.cpp LIBS hmi_screen_rig
   TIMEOUT 300)
 
+# The settings screens in three languages.
+hmi_add_test(design_golden_settings_test SOURCES ${HMI_DESIGN_TESTS}/golden_settings_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)
+
 # The design check on a small design: each case file is one check; the
 # compiler must pass the good one and name the fault in the others. The
 # compiler is a host tool: cross builds leave these to the host build.
