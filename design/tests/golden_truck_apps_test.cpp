@@ -134,6 +134,34 @@ TEST_P(GoldenTruckApps, InformationPageFirstPageWithItsScrollBar) {
   });
 }
 
+// The information menu as OK on page 1 opens it, the cursor moved to line 2.
+TEST_P(GoldenTruckApps, InformationMenuWithItsCursorOnTheSecondEntry) {
+  expect("info_menu", [](int l) {
+    enter_page(50, true);
+    flush();
+    value("truck_apps_alpha_layer", 1);
+    value("truck_apps_alpha_layer", 0);
+    value("icons_gears_deck", 1);
+    value("main_icons_display", 0);
+    value("truck_apps_deck", 0);
+    value("shared_menu_2_deck", 0);
+    value("shared_menu_2_icons", 0);
+    value("shared_menu_2_deck", 1);
+    value("shared_menu_2_icons", 4);
+    value("shared_menu_2_deck_opacity", 100);
+    value("shared_menu_2_selection", 1);
+    value("scroll_bar_deck", 0);
+    lang("shared_menu_2_title_text", 29, l);
+    lang("shared_menu_2_line_1_text", 441, l);
+    lang("shared_menu_2_line_2_text", 445, l);
+    lang("shared_menu_2_line_3_text", 446, l);
+    lang("shared_menu_2_line_4_text", 372, l);
+    flush();
+    value("shared_menu_2_selection", 2);
+    flush();
+  });
+}
+
 // The trailer information page as it enters each of its states.
 void trailer_page(int l) {
   enter_page(530, false);
