@@ -2,8 +2,6 @@
 // each follows the execution model (waiting for start, Idle, Shown), shows
 // nothing and answers "no" to every question.
 #include "charts/hmi_info_model.h"
-#include "charts/hmi_settings_model.h"
-#include "charts/hmi_truck_apps_model.h"
 
 namespace {
 
@@ -63,9 +61,5 @@ void RunPending(PendingChart* chart, const PendingEvents& events, HmiChartEvent 
   void model##_onKeyOk(uint8_t) {}
 
 HMI_PENDING_APP(hmi_info_model, 6, 30, 25, 5, 24)
-HMI_PENDING_APP(hmi_settings_model, 2, 18, 9, 5, 24)
-HMI_PENDING_APP(hmi_truck_apps_model, 17, 11, 15, 2, 27)
 
-uint8_t hmi_settings_model_isModal(void) { return 0; }
 void hmi_info_model_popupHidden(void) {}
-void hmi_truck_apps_model_requestTrailerPage(void) {}

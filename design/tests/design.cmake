@@ -30,6 +30,14 @@ hmi_add_test(design_golden_etm_test SOURCES ${HMI_DESIGN_TESTS}/golden_etm_test.
 # Gauge mode, trip computer and fuel economy screens.
 hmi_add_test(design_golden_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_apps_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
 
+# The truck apps screens.
+hmi_add_test(design_golden_truck_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_truck_apps_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)
+
+# The settings screens in three languages.
+hmi_add_test(design_golden_settings_test SOURCES ${HMI_DESIGN_TESTS}/golden_settings_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)
+
 # The design check on a small design: each case file is one check; the
 # compiler must pass the good one and name the fault in the others. The
 # compiler is a host tool: cross builds leave these to the host build.

@@ -59,6 +59,30 @@ constexpr RowField kRowFields[] = {
     {60, "CurrentConnectedTrailer"}, {70, "RainSensingWipersSetting"},
 };
 
+// What a system reset (row 16) restores: every setting's factory value.
+struct FieldDefault {
+  const char* field;
+  uint8_t value;
+};
+constexpr FieldDefault kSettingDefaults[] = {
+    {"RearParkAidSetting", 0},         {"TrailerBrkModeSetting", 1},
+    {"TrailerSwayCtrlSetting", 0},     {"AutoLampDelaySetting", 2},
+    {"AutoLockSetting", 0},            {"AutoUnlockSetting", 0},
+    {"UnlockingSetting", 1},           {"StabilixSetting", 0},
+    {"MaxMphSetting", 1},              {"SpeedWarnSetting", 3},
+    {"VolumeLimitSetting", 1},         {"LanguageSetting", 0},
+    {"UnitSetting", 0},                {"MenuControlSetting", 0},
+    {"RearCameraDelaySetting", 1},     {"RearCameraVisualAidSetting", 1},
+    {"RearCameraGuideSetting", 2},     {"PowerRunningBoardsSetting", 0},
+    {"EasyEntryExitSetting", 0},       {"OilLifeResetSetting", 0},
+    {"DteCalculationSetting", 0},      {"CourtesyWipeSetting", 0},
+    {"RemoteStartDurationSetting", 1}, {"RemoteStartHeaterAcSetting", 0},
+    {"RemoteStartFrontDefrostSetting", 1}, {"RemoteStartRearDefrostSetting", 1},
+    {"RemoteStartDriverSeatSetting", 0},   {"RemoteStartPassSeatSetting", 0},
+    {"RemoteStartQuietStartSetting", 1},   {"RainSensingWipersSetting", 1},
+};
+constexpr uint32_t kMaxSentrelKeys = 13;
+
 const char* const kTripAFields[] = {"TripADistance", "TripAHours", "TripAMinutes",
                                     "TripASeconds", "TripAFuelUsed", "TripAFuelEconomy"};
 const char* const kTripBFields[] = {"TripBDistance", "TripBHours", "TripBMinutes",
@@ -589,8 +613,15 @@ void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>&
     put_locked(row == 66 ? "TripAPaused" : "TripBPaused", 0);
   } else if (row == 17) {
     put_locked("AvgFuelEconomy", 0);
-  } else if (row == 13) {
+  } else if (row == 8 && v == 1) {  // a restricted key is added; 0 only ends the request
+    uint32_t keys = 0;
+    if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, "SentrelCount"))
+      keys = HmiRxRawTake(periodic_, f->byte, f->bit, f->bits);
+    if (keys < kMaxSentrelKeys) put_locked("SentrelCount", keys + 1);
+  } else if (row == 13 && v == 1) {
     put_locked("SentrelCount", 0);
+  } else if (row == 16 && v == 1) {
+    for (const FieldDefault& d : kSettingDefaults) put_locked(d.field, d.value);
   } else if (row >= 71 && row <= 73) {
     std::memcpy(part_numbers_[row - 71], p.data(), 24);
     put_locked(("Ifs" + std::to_string(row - 70) + "PartNumberAck").c_str(), 1);

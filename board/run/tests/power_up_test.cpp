@@ -215,6 +215,9 @@ TEST_P(PowerUp, IntroSplashLastApplicationNoticeAndBackToNormal) {
   if (c.page_row >= 0) expected_frames.push_back({kRunTick, c.page_row, 0});
   expected_frames.push_back({kRunTick, kRowLastActiveScreen, c.reported});
   expected_frames.push_back({c.expected.complete, kRowIntroComplete, 0});
+  // Truck apps report the page they open (the angles page) as they are entered.
+  constexpr int kRowLastTruckAppsPage = 48;
+  if (c.open_app == HMI_APP_TRUCK_APPS) expected_frames.insert(expected_frames.begin() + 1, {kRunTick, kRowLastTruckAppsPage, 1});
   EXPECT_EQ(frames, expected_frames);
 
   // The main menu's deck is up only when the main menu was the screen to open.
