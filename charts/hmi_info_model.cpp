@@ -399,6 +399,8 @@ void OpenTrailerDetail() {
     HmiGfxSetValue(HMI_ANIM_warnings_icons_deck, 0);
   }
   HmiGfxSetValue(HMI_ANIM_warnings_deck, 1);
+  // The list's bar would stand over the pop-up; closing the detail redraws it.
+  HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
   HmiGfxMarkChanged();
 }
 

@@ -399,6 +399,7 @@ TEST_F(InfoChart, TrailerBrakeDetailShowsTheGainAndOkClosesIt) {
   EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 1);
   EXPECT_EQ(Shown(HMI_ANIM_warnings_line_1_text), "Trailer Brake Gain:   5.5");
   EXPECT_EQ(Value(HMI_ANIM_warnings_bar_graph_value), 7);
+  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 0);  // not over the pop-up
   Next();  // the cursor stays while the detail is open
   EXPECT_EQ(I.currentLine, 4);
   Put("TrailerBrakeGain", 100);
@@ -409,6 +410,7 @@ TEST_F(InfoChart, TrailerBrakeDetailShowsTheGainAndOkClosesIt) {
   Back();  // Back closes the detail, not the system check
   EXPECT_EQ(I.checkChild, HMI_INFO_LIST);
   EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 0);
+  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 1);
   Forward();
   Ok();
   EXPECT_EQ(I.checkChild, HMI_INFO_LIST);
