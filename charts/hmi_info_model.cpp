@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charts/hmi_app_chart.h"
 #include "charts/hmi_info_model_data.h"
 #include "charts/hmi_system_model.h"
 #include "platform/hmi_gfx.h"
@@ -66,21 +67,8 @@ constexpr uint32_t kOutputMax = 10;
 // Texts sent to the display hold at most 30 characters.
 constexpr size_t kTextBytes = 31;
 
-struct LineObjects {
-  uint16_t mode, colour, endColour, text, endText;
-};
-constexpr LineObjects kLine[4] = {
-    {HMI_ANIM_info_menu_1_line_1_mode, HMI_ANIM_info_menu_1_line_1_color, HMI_ANIM_info_menu_1_line_1_end_color,
-     HMI_ANIM_info_menu_1_line_1_text, HMI_ANIM_info_menu_1_line_1_end_text},
-    {HMI_ANIM_info_menu_1_line_2_mode, HMI_ANIM_info_menu_1_line_2_color, HMI_ANIM_info_menu_1_line_2_end_color,
-     HMI_ANIM_info_menu_1_line_2_text, HMI_ANIM_info_menu_1_line_2_end_text},
-    {HMI_ANIM_info_menu_1_line_3_mode, HMI_ANIM_info_menu_1_line_3_color, HMI_ANIM_info_menu_1_line_3_end_color,
-     HMI_ANIM_info_menu_1_line_3_text, HMI_ANIM_info_menu_1_line_3_end_text},
-    {HMI_ANIM_info_menu_1_line_4_mode, HMI_ANIM_info_menu_1_line_4_color, HMI_ANIM_info_menu_1_line_4_end_color,
-     HMI_ANIM_info_menu_1_line_4_text, HMI_ANIM_info_menu_1_line_4_end_text},
-};
+constexpr const HmiInfoLineObjects* kLine = kHmiInfoLines;
 
-HmiChartEvent& Event() { return _sfEvent_hmi_info_model_; }
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_info_model_, event, hmi_info_model_gateway); }
 
 // `number` followed by the current language's text `id`, cut to `size` - 1.
@@ -88,6 +76,13 @@ void Join(char* out, size_t size, const char* number, uint16_t id) {
   char label[HMI_LNG_MAX_TEXT_BYTES];
   if (!HmiLngGetText(id, label)) label[0] = '\0';
   std::snprintf(out, size, "%s%s", number, label);
+}
+
+// "%2u " of n followed by the text for one or for more.
+void CountText(char* out, size_t size, unsigned n, uint16_t one, uint16_t more) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%2u ", n);
+  Join(out, size, number, n == 1 ? one : more);
 }
 
 uint8_t Metric() { return hmi_system_model_unitsMetric() == 1 ? 1 : 0; }
@@ -145,10 +140,8 @@ void BlankLine(uint8_t n) {
 }
 
 void ShowWarningsLine(uint8_t n, uint16_t count) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%2u ", static_cast<unsigned>(count));
   char text[kTextBytes];
-  Join(text, sizeof text, number, count == 1 ? kTextWarning : kTextWarnings);
+  CountText(text, sizeof text, count, kTextWarning, kTextWarnings);
   HmiGfxSetValue(kLine[n - 1].mode, kModeWarnings);
   HmiGfxSetText(kLine[n - 1].text, text);
   HmiGfxSetValue(kLine[n - 1].colour, kColourAmber);
@@ -288,7 +281,7 @@ void ShowSystemCheckLines() {
     const uint8_t k = static_cast<uint8_t>(first + n - 1);
     if (k < S.lines) {
       const InfoInactiveWarning& r = R[k];
-      const LineObjects& o = kLine[n - 1];
+      const HmiInfoLineObjects& o = kLine[n - 1];
       HmiGfxSetLanguageText(o.text, r.text);
       HmiGfxSetValue(o.mode, r.mode);
       HmiGfxSetValue(o.colour, r.colour);
@@ -487,10 +480,8 @@ void ShowSentrelLine1() {
     HmiGfxSetLanguageText(HMI_ANIM_info_menu_2_line_1_text, kTextNoSentrels);
     return;
   }
-  char number[8];
-  std::snprintf(number, sizeof number, "%2u ", static_cast<unsigned>(n));
   char text[kTextBytes];
-  Join(text, sizeof text, number, n == 1 ? kTextSentrel : kTextSentrels);
+  CountText(text, sizeof text, n, kTextSentrel, kTextSentrels);
   HmiGfxSetText(HMI_ANIM_info_menu_2_line_1_text, text);
 }
 
@@ -517,10 +508,8 @@ void ShowSentrelLine3() {
     HmiGfxSetLanguageText(HMI_ANIM_info_menu_2_line_3_text, kTextNoAdminKeys);
     return;
   }
-  char number[8];
-  std::snprintf(number, sizeof number, "%2u ", static_cast<unsigned>(n));
   char text[kTextBytes];
-  Join(text, sizeof text, number, n == 1 ? kTextAdminKey : kTextAdminKeys);
+  CountText(text, sizeof text, n, kTextAdminKey, kTextAdminKeys);
   HmiGfxSetText(HMI_ANIM_info_menu_2_line_3_text, text);
 }
 
@@ -582,7 +571,7 @@ void LeaveShown() {
   S.shownChild = 0;
   HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
   HmiGfxMarkChanged();
-  S.activeChild = HMI_APP_IDLE;
+  S.child = HMI_APP_IDLE;
 }
 
 void EnterSystemCheckItemMenu() {
@@ -773,21 +762,18 @@ void SystemCheckItem(HmiChartEvent e) {
   }
 }
 
-void ActiveState() {
-  const HmiChartEvent e = Event();
-  if (S.activeChild == HMI_APP_IDLE) {
-    if (e != HMI_INFO_EVENT_ENTER) return;
-    S.activeChild = HMI_APP_SHOWN;
-    ShowMenu();
-    HmiGfxMarkChanged();
-    S.shownChild = HMI_INFO_SENTREL_ITEM;
-    S.sentrelChild = HMI_INFO_MENU;
-    TakeCountCache();
-    ShowMenu();
-    HmiGfxMarkChanged();
-    return;
-  }
-  if (S.activeChild != HMI_APP_SHOWN) return;
+void EnterShown() {
+  S.child = HMI_APP_SHOWN;
+  ShowMenu();
+  HmiGfxMarkChanged();
+  S.shownChild = HMI_INFO_SENTREL_ITEM;
+  S.sentrelChild = HMI_INFO_MENU;
+  TakeCountCache();
+  ShowMenu();
+  HmiGfxMarkChanged();
+}
+
+void Shown(HmiChartEvent e) {
   if (e == HMI_INFO_EVENT_EXIT) {
     LeaveShown();
     return;
@@ -799,16 +785,10 @@ void ActiveState() {
   }
 }
 
-void Key(uint8_t action, HmiChartEvent release, HmiChartEvent press, HmiChartEvent hold) {
-  HmiChartEvent e;
-  switch (action) {
-    case HMI_KEY_ACTION_RELEASE: e = release; break;
-    case HMI_KEY_ACTION_PRESS: e = press; break;
-    case HMI_KEY_ACTION_LONG: e = hold; break;
-    default: return;
-  }
-  if (!S.active || S.top != HMI_TOP_ACTIVE) return;
-  HmiChartSend(&_sfEvent_hmi_info_model_, e, ActiveState);
+// Only the presses act; releases and long holds have events of their own.
+void Key(uint8_t action, HmiChartEvent release, HmiChartEvent press, HmiChartEvent long_hold) {
+  const HmiChartEvent event = HmiAppKeyEvent({release, press, HMI_EVENT_NONE, long_hold}, action);
+  if (event != HMI_EVENT_NONE) Send(event);
 }
 
 }  // namespace
@@ -825,19 +805,8 @@ void hmi_info_model_init_data(void) {
 }
 
 void hmi_info_model_gateway(void) {
-  if (!S.active) {
-    S.active = 1;
-    S.top = HMI_TOP_WAITING;
-    return;
-  }
-  if (S.top == HMI_TOP_WAITING) {
-    if (Event() == HMI_INFO_EVENT_START) {
-      S.top = HMI_TOP_ACTIVE;
-      S.activeChild = HMI_APP_IDLE;
-    }
-    return;
-  }
-  if (S.top == HMI_TOP_ACTIVE) ActiveState();
+  const HmiChartEvent event = _sfEvent_hmi_info_model_;
+  if (HmiAppGatewayTop(S, event, HMI_INFO_EVENT_START, HMI_INFO_EVENT_ENTER, EnterShown)) Shown(event);
 }
 
 void hmi_info_model_start(void) { Send(HMI_INFO_EVENT_START); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "charts/hmi_info_model.h"
+#include "platform/hmi_gfx.h"
 
 // Events of the chart.
 constexpr HmiChartEvent HMI_INFO_EVENT_START = 6;
@@ -48,6 +49,21 @@ struct InfoInactiveWarning {
 
 extern InfoInactiveWarning tInfoInactiveWarnings[HMI_INFO_RECORDS];
 
+// The objects of the four list lines.
+struct HmiInfoLineObjects {
+  uint16_t mode, colour, endColour, text, endText;
+};
+inline constexpr HmiInfoLineObjects kHmiInfoLines[4] = {
+    {HMI_ANIM_info_menu_1_line_1_mode, HMI_ANIM_info_menu_1_line_1_color, HMI_ANIM_info_menu_1_line_1_end_color,
+     HMI_ANIM_info_menu_1_line_1_text, HMI_ANIM_info_menu_1_line_1_end_text},
+    {HMI_ANIM_info_menu_1_line_2_mode, HMI_ANIM_info_menu_1_line_2_color, HMI_ANIM_info_menu_1_line_2_end_color,
+     HMI_ANIM_info_menu_1_line_2_text, HMI_ANIM_info_menu_1_line_2_end_text},
+    {HMI_ANIM_info_menu_1_line_3_mode, HMI_ANIM_info_menu_1_line_3_color, HMI_ANIM_info_menu_1_line_3_end_color,
+     HMI_ANIM_info_menu_1_line_3_text, HMI_ANIM_info_menu_1_line_3_end_text},
+    {HMI_ANIM_info_menu_1_line_4_mode, HMI_ANIM_info_menu_1_line_4_color, HMI_ANIM_info_menu_1_line_4_end_color,
+     HMI_ANIM_info_menu_1_line_4_text, HMI_ANIM_info_menu_1_line_4_end_text},
+};
+
 struct HmiInfoChartState {
   uint16_t reviewCount;
   uint8_t position;        // highlighted display line 1..4 of the system check
@@ -73,7 +89,7 @@ struct HmiInfoChartState {
 
   uint8_t active;
   uint8_t top;
-  uint8_t activeChild;       // HMI_APP_IDLE, HMI_APP_SHOWN
+  uint8_t child;             // Active child: HMI_APP_IDLE, HMI_APP_SHOWN
   uint8_t shownChild;        // Sentrel item, System Check item
   uint8_t sentrelChild;      // Sentrel page, menu
   uint8_t systemCheckChild;  // sub-page, menu

@@ -30,19 +30,7 @@ namespace {
 
 HmiInfoChartState& I = stHmiInfoModel;
 
-struct Line {
-  uint16_t mode, colour, end_colour, text, end_text;
-};
-const Line kLines[4] = {
-    {HMI_ANIM_info_menu_1_line_1_mode, HMI_ANIM_info_menu_1_line_1_color, HMI_ANIM_info_menu_1_line_1_end_color,
-     HMI_ANIM_info_menu_1_line_1_text, HMI_ANIM_info_menu_1_line_1_end_text},
-    {HMI_ANIM_info_menu_1_line_2_mode, HMI_ANIM_info_menu_1_line_2_color, HMI_ANIM_info_menu_1_line_2_end_color,
-     HMI_ANIM_info_menu_1_line_2_text, HMI_ANIM_info_menu_1_line_2_end_text},
-    {HMI_ANIM_info_menu_1_line_3_mode, HMI_ANIM_info_menu_1_line_3_color, HMI_ANIM_info_menu_1_line_3_end_color,
-     HMI_ANIM_info_menu_1_line_3_text, HMI_ANIM_info_menu_1_line_3_end_text},
-    {HMI_ANIM_info_menu_1_line_4_mode, HMI_ANIM_info_menu_1_line_4_color, HMI_ANIM_info_menu_1_line_4_end_color,
-     HMI_ANIM_info_menu_1_line_4_text, HMI_ANIM_info_menu_1_line_4_end_text},
-};
+constexpr const HmiInfoLineObjects* kLines = kHmiInfoLines;
 
 // The text an object shows last: a plain text as it is, a language text as
 // "[id]"; "" when nothing was sent.
@@ -202,7 +190,7 @@ TEST_F(InfoChart, OnlyPressesActAndBackAsksForTheMainMenu) {
   EXPECT_EQ(_sfEvent_hmi_info_model_, HMI_EVENT_NONE);
   Back();
   EXPECT_EQ(gScreenRequests, std::vector<int>{HMI_SCREEN_MAIN_MENU});
-  EXPECT_EQ(I.activeChild, HMI_APP_IDLE);
+  EXPECT_EQ(I.child, HMI_APP_IDLE);
   EXPECT_EQ(_sfEvent_hmi_info_model_, HMI_EVENT_NONE);
 }
 
@@ -212,7 +200,7 @@ TEST_F(InfoChart, LeavingHidesTheScrollBarAndEnteringStartsAtTheMenu) {
   for (int i = 0; i < 4; ++i) Next();
   gGfx.Clear();
   hmi_info_model_exit();
-  EXPECT_EQ(I.activeChild, HMI_APP_IDLE);
+  EXPECT_EQ(I.child, HMI_APP_IDLE);
   EXPECT_EQ(I.shownChild, 0);
   EXPECT_EQ(ScrollBars().size(), 0u);
   EXPECT_EQ(gGfx.ValuesOf(HMI_ANIM_scroll_bar_deck), std::vector<uint16_t>{0});
@@ -328,11 +316,11 @@ TEST_F(InfoChart, TheFiveRecordsInBothUnits) {
     EXPECT_EQ(Shown(HMI_ANIM_info_menu_1_title_text), "[381]");
     for (int n = 0; n < 4; ++n) {
       EXPECT_EQ(Shown(kLines[n].text), "[" + std::to_string(texts[n]) + "]");
-      EXPECT_EQ(Shown(kLines[n].end_text), values[n]);
+      EXPECT_EQ(Shown(kLines[n].endText), values[n]);
       EXPECT_EQ(Value(kLines[n].mode), modes[n]);
       EXPECT_EQ(Value(kLines[n].colour), n == 0 ? 0 : 5);
     }
-    EXPECT_EQ(Value(kLines[0].end_colour), 7);
+    EXPECT_EQ(Value(kLines[0].endColour), 7);
     EXPECT_EQ(Value(HMI_ANIM_info_menu_1_selection), 1);
     EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 1);
     EXPECT_EQ(ScrollBars(), std::vector<std::string>{"2,2,1"});
@@ -371,9 +359,9 @@ TEST_F(InfoChart, CursorStopsAtTheEndsAndTheSecondPageShowsTheLastFour) {
   }
   EXPECT_EQ(Value(HMI_ANIM_info_menu_1_selection), 4);
   EXPECT_EQ(Shown(kLines[0].text), "[373]");
-  EXPECT_EQ(Shown(kLines[0].end_text), "OK");
+  EXPECT_EQ(Shown(kLines[0].endText), "OK");
   EXPECT_EQ(Shown(kLines[3].text), "[376]");
-  EXPECT_EQ(Shown(kLines[3].end_text), "250 mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "250 mi to E");
   EXPECT_EQ(Value(kLines[3].colour), 0);
   EXPECT_EQ(ScrollBars().back(), "2,2,2");
   Ok();  // OK moves down as Next does, and stops at the end
@@ -426,17 +414,17 @@ TEST_F(InfoChart, TickRefreshRewritesOilAndFuelValues) {
   OpenList();
   Put("OilLifePercent", 42);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[0].end_text), " 42%");
+  EXPECT_EQ(Shown(kLines[0].endText), " 42%");
   Put("OilLifeInvalid", 1);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[0].end_text), "--");
+  EXPECT_EQ(Shown(kLines[0].endText), "--");
   Put("OilLifeInvalid", 0);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[0].end_text), " 42%");
+  EXPECT_EQ(Shown(kLines[0].endText), " 42%");
   for (int i = 0; i < 4; ++i) Next();
   Put("DistanceToEmpty", 7);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[3].end_text), "  7 mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "  7 mi to E");
   gGfx.Clear();
   hmi_info_model_tick();
   EXPECT_FALSE(gGfx.AnyRequest());
@@ -508,7 +496,7 @@ TEST_F(InfoChart, ARestartKeepsTheCursorInsideTheShorterList) {
   EXPECT_EQ(I.position, 4);
   const char* texts[4] = {"[377]", "[374]", "[378]", "[376]"};
   for (int n = 0; n < 4; ++n) EXPECT_EQ(Shown(kLines[n].text), texts[n]);
-  EXPECT_EQ(Shown(kLines[3].end_text), "250 mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "250 mi to E");
   EXPECT_EQ(Value(HMI_ANIM_info_menu_1_selection), 4);
   EXPECT_EQ(gGfx.ValuesOf(HMI_ANIM_scroll_bar_deck), std::vector<uint16_t>{0});
   EXPECT_TRUE(ScrollBars().empty());
@@ -520,13 +508,13 @@ TEST_F(InfoChart, AValidDistanceOf255AfterInvalidDataIsShown) {
   Put("DistanceToEmpty", 255);
   OpenList();
   for (int i = 0; i < 4; ++i) Next();
-  EXPECT_EQ(Shown(kLines[3].end_text), "255 mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "255 mi to E");
   Put("FuelDataInvalid", 1);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[3].end_text), "--- mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "--- mi to E");
   Put("FuelDataInvalid", 0);
   hmi_info_model_tick();
-  EXPECT_EQ(Shown(kLines[3].end_text), "255 mi to E");
+  EXPECT_EQ(Shown(kLines[3].endText), "255 mi to E");
 }
 
 TEST_F(InfoChart, AUnitsChangeRedrawsTheVisibleLines) {
@@ -535,8 +523,8 @@ TEST_F(InfoChart, AUnitsChangeRedrawsTheVisibleLines) {
   for (int i = 0; i < 4; ++i) Next();
   gWrn.units_metric = 1;
   hmi_info_model_unitsChanged();
-  EXPECT_EQ(Shown(kLines[0].end_text), "OK");
-  EXPECT_EQ(Shown(kLines[3].end_text), "250 km to E");
+  EXPECT_EQ(Shown(kLines[0].endText), "OK");
+  EXPECT_EQ(Shown(kLines[3].endText), "250 km to E");
   EXPECT_EQ(I.currentLine, 5);
   EXPECT_EQ(Value(HMI_ANIM_info_menu_1_selection), 4);
 }

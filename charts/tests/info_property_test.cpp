@@ -99,8 +99,8 @@ void Shake() {
 void CheckCursor() {
   const HmiInfoChartState& s = stHmiInfoModel;
   RC_ASSERT(s.currentWarning <= WRN_POPUP_ID_MAX);
-  if (s.activeChild == HMI_APP_SHOWN && s.subPage == HMI_INFO_REVIEW) ++g_review_ticks;
-  if (s.activeChild != HMI_APP_SHOWN || s.subPage != HMI_INFO_SYSTEM_CHECK) return;
+  if (s.child == HMI_APP_SHOWN && s.subPage == HMI_INFO_REVIEW) ++g_review_ticks;
+  if (s.child != HMI_APP_SHOWN || s.subPage != HMI_INFO_SYSTEM_CHECK) return;
   ++g_check_ticks;
   RC_ASSERT(s.lines >= 1);
   RC_ASSERT(s.lines <= HMI_INFO_LIST_MAX);
@@ -170,7 +170,7 @@ RC_GTEST_PROP(InfoProperty, RandomKeysDataAndWarningsPostValidRequestsKeepTheCur
   for (int t = 0; t < 200; ++t) DecodedTick();
   const long before = g_posted.ours;
   for (int t = 0; t < 100; ++t) DecodedTick();
-  RC_CLASSIFY(stHmiInfoModel.activeChild == HMI_APP_SHOWN, "information shown");
+  RC_CLASSIFY(stHmiInfoModel.child == HMI_APP_SHOWN, "information shown");
   RC_CLASSIFY(g_review_ticks > 0, "reviewed warnings");
   RC_CLASSIFY(g_check_ticks > 0, "in the system check");
   RC_ASSERT(g_posted.bad_index == 0);

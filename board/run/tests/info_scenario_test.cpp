@@ -91,7 +91,7 @@ TEST(InfoScenario, ReviewSystemCheckTrailerDetailAndSentrelPageThroughTheVehicle
   for (const std::string& t : gTexts) EXPECT_LE(t.size() - t.find('=') - 1, 30u) << t;
   // Back twice: the main menu again, the chart idle.
   EXPECT_EQ(stHmiSystemModel.openApp, HMI_APP_MAIN_MENU);
-  EXPECT_EQ(stHmiInfoModel.activeChild, HMI_APP_IDLE);
+  EXPECT_EQ(stHmiInfoModel.child, HMI_APP_IDLE);
   EXPECT_EQ(stHmiInfoModel.currentWarning, 24);
 }
 
