@@ -331,10 +331,11 @@ void RefreshLineValues(uint8_t first) {
 
 // Opens the list from its first line, or reports that it has no record.
 bool OpenSystemCheck() {
+  // An empty list leaves the menu as it is, its title too.
+  if (BuildSystemCheck() == 0) return false;
   S.currentLine = 1;
   S.position = 1;
   InitSystemCheck();
-  if (S.lines == 0) return false;
   S.systemCheckChild = HMI_INFO_SUB_PAGE;
   S.subPage = HMI_INFO_SYSTEM_CHECK;
   S.checkChild = HMI_INFO_LIST;
@@ -346,6 +347,7 @@ bool OpenSystemCheck() {
 void RestartSystemCheck() {
   InitSystemCheck();
   if (S.lines == 0) {
+    if (S.checkChild == HMI_INFO_TRAILER_DETAIL) HmiGfxSetValue(HMI_ANIM_warnings_deck, 0);
     SystemCheckMenu();
     return;
   }

@@ -463,6 +463,7 @@ TEST_F(InfoChart, WithNoRecordOkStaysInTheMenu) {
   EXPECT_TRUE(gGfx.ValuesOf(HMI_ANIM_warnings_deck).empty());
   EXPECT_EQ(Shown(kLines[0].text), "[312]");
   EXPECT_EQ(Shown(kLines[1].text), "[381]");
+  EXPECT_EQ(Shown(HMI_ANIM_info_menu_1_title_text), "[39]");
   Prev();  // still a menu: Prev goes to the Sentrel item
   EXPECT_EQ(I.shownChild, HMI_INFO_SENTREL_ITEM);
 }
@@ -546,6 +547,24 @@ TEST_F(InfoChart, ATrailerFaultOpensTheDetailBlank) {
   Ok();
   EXPECT_EQ(I.checkChild, HMI_INFO_LIST);
   EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 0);
+}
+
+TEST_F(InfoChart, AListThatEmptiesUnderTheDetailClosesItForTheMenu) {
+  Put("TrailerBrakeCtrlAvailable", 1);
+  Put("DoorAjarBits", 1);
+  Put("CheckBrakeSystem", 1);
+  Put("FuelLevelLow", 1);
+  OpenList();
+  ASSERT_EQ(I.lines, 1);
+  Forward();
+  ASSERT_EQ(I.checkChild, HMI_INFO_TRAILER_DETAIL);
+  Put("TrailerBrakeCtrlAvailable", 0);
+  Active({12});
+  hmi_info_model_tick();
+  EXPECT_EQ(I.systemCheckChild, HMI_INFO_MENU);
+  EXPECT_EQ(I.checkChild, 0);
+  EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 0);
+  EXPECT_EQ(Shown(HMI_ANIM_info_menu_1_title_text), "[39]");
 }
 
 // ---- Sentrel page ------------------------------------------------------------------------
