@@ -302,7 +302,8 @@ void HighlightLine(uint8_t position) {
 
 void ShowScrollBar() {
   const uint16_t pages = static_cast<uint16_t>((S.lines + 3) / 4);
-  if (pages >= 2) {
+  // Under the trailer brake detail the bar waits for the detail to close.
+  if (pages >= 2 && S.checkChild != HMI_INFO_TRAILER_DETAIL) {
     HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 1);
     HmiGfxSetScrollBar(kScrollLayoutMenu, pages, static_cast<uint16_t>(FirstRecord() + 1));
   } else {

@@ -392,6 +392,10 @@ TEST_F(InfoChart, TrailerBrakeDetailShowsTheGainAndOkClosesIt) {
   EXPECT_EQ(I.currentLine, 4);
   Put("TrailerBrakeGain", 100);
   Put("TrailerBrakeOutput", 10);
+  gWrn.units_metric = 1;
+  hmi_info_model_unitsChanged();  // the list redrawn under the detail keeps its bar hidden
+  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 0);
+  EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 1);
   hmi_info_model_tick();
   EXPECT_EQ(Shown(HMI_ANIM_warnings_line_1_text), "Trailer Brake Gain:  10.0");
   EXPECT_EQ(Value(HMI_ANIM_warnings_bar_graph_value), 10);
