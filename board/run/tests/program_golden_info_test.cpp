@@ -18,11 +18,6 @@ namespace {
 
 using namespace program_rig;
 
-struct Language {
-  const char* name;
-  uint32_t setting;  // LanguageSetting: 0 English, 1 French, 2 Spanish
-};
-
 class InfoGolden : public ProgramRig, public testing::WithParamInterface<Language> {
  protected:
   void before_start(board::vc::VehicleController* v) override {
@@ -118,7 +113,6 @@ TEST_P(InfoGolden, MenuReviewSystemCheckTrailerDetailAndSentrelPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InfoGolden,
-                         testing::Values(Language{"en", 0}, Language{"es", 2}, Language{"fr", 1}),
-                         [](const testing::TestParamInfo<Language>& p) { return std::string(p.param.name); });
+                         testing::ValuesIn(kLanguages), LanguageName);
 
 }  // namespace
