@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "charts/tests/alloc_counter.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
 #include "warnings/tests/wrn_world.h"
@@ -20,18 +18,9 @@
 #include "warnings/wrn_telltales.h"
 
 namespace {
-std::atomic<long> allocations{0};
 long gfx_requests;
 size_t longest_text;
 }  // namespace
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // Display requests and the link, counted without allocating.
 void HmiGfxSetValue(uint16_t, uint16_t) { ++gfx_requests; }
@@ -172,7 +161,8 @@ RC_GTEST_PROP(WarningsProperty, InvariantsHoldNoTickAllocatesAndConstantInputSet
   longest_text = 0;
   std::vector<uint8_t> statuses(WRN_PROPERTIES_COUNT);
 
-  const long before = allocations.load();
+  const long before = alloc_counter::allocations.load();
+  alloc_counter::counting = true;
   const char* broken = nullptr;
   for (const Step& s : steps) {
     for (const auto& [byte, value] : s.writes) stRxDisplayPeriodicData.data[byte] = value;
@@ -182,7 +172,8 @@ RC_GTEST_PROP(WarningsProperty, InvariantsHoldNoTickAllocatesAndConstantInputSet
     if ((broken = Broken(s.mode)) != nullptr) break;
     Show(s.page);
   }
-  const long allocated = allocations.load() - before;
+  alloc_counter::counting = false;
+  const long allocated = alloc_counter::allocations.load() - before;
   if (broken != nullptr) RC_FAIL(broken);
   RC_ASSERT(allocated == 0L);
 
