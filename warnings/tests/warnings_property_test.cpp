@@ -49,6 +49,7 @@ struct Step {
   uint8_t power;                                    // 0..3, or 4 to leave it
   uint8_t state;
   uint8_t keys;  // bit n: kKeys[n] down
+  int park_aid;  // -1 leaves them, else bits: request, camera, park aid
   int hold;
 };
 
@@ -68,6 +69,8 @@ rc::Gen<Step> GenStep() {
     s.power = *rc::gen::inRange<uint8_t>(0, 8);
     s.state = *rc::gen::element<uint8_t>(9, 10, 9, 10, 0, 5);
     s.keys = *rc::gen::inRange(0, 3) == 0 ? static_cast<uint8_t>(1u << *rc::gen::inRange(0, 5)) : 0;
+    // The park aid pop-up (warning 21) is raised by a request of its own.
+    s.park_aid = *rc::gen::inRange(0, 4) == 0 ? *rc::gen::inRange(0, 8) : -1;
     s.hold = *rc::gen::inRange(1, 90);
     return s;
   });
@@ -98,11 +101,18 @@ RC_GTEST_PROP(WarningsChartsProperty, RandomRecordsAndKeysKeepTheWarningsSoundAn
   warnings_rig::RunWithApplicationOpen();
 
   long allocations = 0;
+  bool popup_shown = false;
+  bool apps_popup_shown = false;
   for (const Step& s : steps) {
     for (const auto& [byte, value] : s.writes) stRxDisplayPeriodicData.data[byte] = value;
     if (s.power < 4) {
       warnings_rig::Put("PowerMode", s.power);
       warnings_rig::Put("VehicleStateCode", s.state);
+    }
+    if (s.park_aid >= 0) {
+      warnings_rig::Put("RearParkPopupRequest", s.park_aid & 1);
+      warnings_rig::Put("RearCameraAvailable", (s.park_aid >> 1) & 1);
+      warnings_rig::Put("RearParkAidStatus", (s.park_aid >> 2) & 1);
     }
     for (int t = 0; t < s.hold; ++t) {
       PutKeys(t == 0 || t + 1 < s.hold ? s.keys : 0);  // released on the last tick
@@ -115,13 +125,18 @@ RC_GTEST_PROP(WarningsChartsProperty, RandomRecordsAndKeysKeepTheWarningsSoundAn
       const bool polled = rtt_was_running && RttRunning();
       if (const char* broken = wrn_invariants::Broken(hmi_warnings_vorn_model_getMode(), polled)) RC_FAIL(broken);
       RC_ASSERT(TakeLongestText() <= 30u);
+      popup_shown = popup_shown || stWrnPopupID != 0;
+      apps_popup_shown = apps_popup_shown || stWrnPopupID == 21;
     }
   }
   RC_ASSERT(allocations == 0L);
+  RC_CLASSIFY(popup_shown, "a pop-up shown");
+  RC_CLASSIFY(apps_popup_shown, "the park aid pop-up shown");
 
-  // Constant input, keys up. What stays periodic by design (the telltale
-  // pages, the pop-up rotation) turns on the 40- and 80-tick timers once
-  // settled (the rotation's first step is 79); anything posted closer is churn.
+  // Constant input, keys up. What stays periodic by design turns on the 40-
+  // and 80-tick timers once settled: the pop-up rotation, the telltale pages
+  // (also on the 40 while a warning is pending), the rotation's first step
+  // after 79; anything posted closer than that is churn.
   PutKeys(0);
   warnings_rig::Ticks(1000);
   TakeLongestText();
