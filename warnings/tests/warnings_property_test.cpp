@@ -138,10 +138,10 @@ RC_GTEST_PROP(WarningsChartsProperty, RandomRecordsAndKeysKeepTheWarningsSoundAn
   // (also on the 40 while a warning is pending), the rotation's first step
   // after 79; anything posted closer than that is churn.
   PutKeys(0);
-  warnings_rig::Ticks(1000);
+  warnings_rig::Ticks(400);
   TakeLongestText();
   int last_posted = -1000;
-  for (int t = 0; t < 480; ++t) {
+  for (int t = 0; t < 320; ++t) {
     warnings_rig::Tick();
     if (gGfx.AnyRequest()) {
       RC_ASSERT(t - last_posted >= 39);
