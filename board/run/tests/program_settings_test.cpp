@@ -300,6 +300,7 @@ TEST_F(ProgramSettingsWalk, EveryChoiceInBothUnitSystemsOnTheWireWithItsPopup) {
   ASSERT_EQ(stHmiSystemModel.openApp, HMI_APP_SETTINGS);
   for (uint8_t metric = 0; metric <= 1; ++metric) {
     for (const ItemCase& item : kItems) {
+      if (item.twoLine) continue;  // its own screen and pop-up: walked in the chart test
       const std::vector<Choice>& choices = metric && !item.metric.empty() ? item.metric : item.english;
       for (size_t i = 0; i < choices.size(); ++i) {
         SCOPED_TRACE(std::string(item.name) + (metric ? " metric" : " English") + " choice " + std::to_string(i));
