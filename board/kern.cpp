@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <algorithm>
 #include <shared_mutex>
 
@@ -370,9 +371,12 @@ void InterruptDisable() {
   Thread* self = self_locked(c);
   if (!self) return;
   if (c.clock == board::Clock::Real) {
-    c.irq_cv.wait(lk, [&] {
-      return c.halted || ((c.mask_owner == nullptr || c.mask_owner == self) && !c.in_isr);
-    });
+    auto mask_free = [&] { return (c.mask_owner == nullptr || c.mask_owner == self) && !c.in_isr; };
+    // A halt does not free the mask: a handler still running, or another
+    // thread inside its masked section, keeps it. A thread that would wait
+    // for it unwinds instead, as it does from any wait once the board halts.
+    c.irq_cv.wait(lk, [&] { return mask_free() || (c.halted && std::uncaught_exceptions() == 0); });
+    if (!mask_free()) throw Halted{};
     c.mask_owner = self;
   }
   self->mask_depth = 1;

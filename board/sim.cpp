@@ -347,6 +347,13 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
     t->state = Thread::State::Done;
     t->on_cpu = false;
     mark_first_wait(c, t);
+    // A thread that ends (or unwinds at a halt) inside its masked section
+    // gives the mask back, so no one waits for it for good.
+    if (c.mask_owner == t) {
+      c.mask_owner = nullptr;
+      t->mask_depth = 0;
+      c.irq_cv.notify_all();
+    }
     if (c.clock == Clock::Virtual && c.running == t) dispatch(c, lk);
   });
   return t;

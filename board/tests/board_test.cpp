@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,47 @@ TEST(RealClock, ThreadsSleepAndWake) {
   });
   EXPECT_TRUE(board::run_until([] { return woke.load() >= 5; }, 2000 * board::kNsPerMs));
   board::halt();
+}
+
+// A handler still running when the board halts keeps the processor to itself:
+// a thread waiting to mask interrupts must not go on beside it into what the
+// mask guards.
+TEST(RealClock, HaltLetsNoThreadMaskBesideARunningHandler) {
+  board::start(board::Clock::Real);
+  static std::atomic<bool> attached{false}, in_handler{false}, masked{false}, beside{false}, halting{false};
+  static std::atomic<int64_t> halt_began_ms{0};
+  board::run_program([]() -> int {
+    kern::ThreadCtl(kern::_NTO_TCTL_IO, nullptr);
+    kern::InterruptAttach(41, [](void*, int) -> const kern::sigevent* {
+      in_handler = true;
+      // Stays until a thread got the mask beside it, or a second into the halt.
+      for (;;) {
+        if (masked) break;
+        const int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (halting && now_ms - halt_began_ms > 1000) break;
+      }
+      in_handler = false;
+      return nullptr;
+    }, nullptr, 0, 0);
+    attached = true;
+    while (!in_handler) {
+    }  // no sleep: the handler holds the device lock the clock needs
+    kern::InterruptDisable();  // waits for the handler
+    beside = in_handler.load();
+    masked = true;
+    kern::InterruptEnable();
+    return 0;
+  });
+  ASSERT_TRUE(board::run_until([] { return attached.load(); }, 2000 * board::kNsPerMs));
+  board::raise_interrupt(41);
+  ASSERT_TRUE(board::run_until([] { return in_handler.load(); }, 2000 * board::kNsPerMs));
+  board::run_for(50 * board::kNsPerMs);  // the thread is waiting in InterruptDisable by now
+  halt_began_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch()).count();
+  halting = true;
+  board::halt();
+  EXPECT_FALSE(beside.load());
 }
 
 }  // namespace

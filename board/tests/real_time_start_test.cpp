@@ -24,10 +24,12 @@ TEST(RealTimeStart, FirstSecondsWithoutAnAbortedTransferOrATimeOut) {
   ASSERT_TRUE(board::run::bring_up(options, &rig, &error)) << error;
   board::run_program(PLATFORM_MAIN);
   board::run_for(3000 * board::kNsPerMs);
-  MmStatus status{};
-  mm_get_status(&status);
   const auto transfers = rig.vehicle->transfers();
   board::halt();
+  // The harness is no board thread, so its mask guards nothing: the link's
+  // counters are read once the board's threads are gone.
+  MmStatus status{};
+  mm_get_status(&status);
 
   ASSERT_GT(transfers.size(), 50u);
   for (size_t i = 0; i < transfers.size(); ++i)
