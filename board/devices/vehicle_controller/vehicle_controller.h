@@ -163,6 +163,7 @@ class VehicleController : public serial::WirePeer {
   void period_tick(int msg);
   void pulse_request_locked();
   bool put_locked(const char* name, uint32_t value);
+  void delete_trailer_locked(uint8_t number);
 
   serial::SerialLink& link_;
   Timing timing_;

@@ -179,3 +179,26 @@ TEST(ScenarioFile, TheSampleDriveParses) {
 }
 
 }  // namespace
+
+// Scenario files are UTF-8; the vehicle stores 15 ISO 8859-1 characters.
+TEST(ScenarioApply, TrailerNamesAreStoredAsLatin1) {
+  board::serial::SerialLink link;
+  board::vc::VehicleController vc(link);
+  Scenario s;
+  std::string err;
+  ASSERT_TRUE(board::vc::parse_scenario("0 trailer 1 \xC3\x91" "and\xC3\xBA\n"
+                                        "0 trailer 2 \xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"
+                                        "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\xBF\n",
+                                        &s, &err))
+      << err;
+  for (const auto& step : s.steps) ASSERT_TRUE(board::vc::apply_step(vc, step, &err)) << err;
+  EXPECT_EQ(std::string("\xD1" "and\xFA"), vc.trailer_name(1));
+  EXPECT_EQ(std::string(14, '\xC9') + "\xFF", vc.trailer_name(2));  // 15 characters, 30 UTF-8 bytes
+  for (const char* bad : {"0 trailer 1 \xE2\x82\xAC\n", "0 trailer 1 \xC3\n",
+                          "0 trailer 1 \xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"
+                          "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\n"}) {
+    Scenario t;
+    EXPECT_FALSE(board::vc::parse_scenario(bad, &t, &err)) << bad;
+    EXPECT_NE(std::string::npos, err.find("at most 15 characters")) << err;
+  }
+}
