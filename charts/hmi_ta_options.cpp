@@ -25,7 +25,6 @@ HmiChartEvent Event(void) { return _sfEvent_hmi_truck_apps_model_; }
 constexpr uint16_t kTextBlank28 = 28;
 constexpr uint16_t kTextInformation = 29;
 constexpr uint16_t kTextPressOkToConfirm = 8;
-constexpr uint16_t kTextDefaultTrailer = 47;
 constexpr uint16_t kTextResetting = 61;
 constexpr uint16_t kTextResetComplete = 62;
 constexpr uint16_t kTextResetCancelled = 63;
@@ -83,7 +82,6 @@ constexpr uint16_t kTbcTexts[60] = {
     673, 674, 675, 676, 677, 678, 679, 680, 681, 682, 683, 684, 686, 688, 689, 690, 692, 693, 694, 695,
     696, 697, 698, 699, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709, 710, 711, 712, 713, 714, 715};
 
-uint8_t Spanish(void) { return HmiLngGetLanguage() == 1; }
 
 void ShowMenu2Deck(uint16_t title) {
   HmiGfxSetValue(HMI_ANIM_shared_menu_2_deck, 1);

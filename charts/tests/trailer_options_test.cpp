@@ -224,8 +224,9 @@ TEST_F(Checklist, TextModesInEnglishAndSpanish) {
   for (const auto language : {HMI_LNG_ENGLISH, HMI_LNG_SPANISH}) {
     SCOPED_TRACE(static_cast<int>(language));
     RigReset();
+    SetField("LanguageSetting", language == HMI_LNG_SPANISH ? 2 : 0);  // received 2 is Spanish
     OpenOptions({"Boat"}, 1);
-    HmiLngSetLanguage(language);
+    ASSERT_EQ(HmiLngGetLanguage(), language);
     const int plus = language == HMI_LNG_SPANISH ? 2 : 0;
     PressKey("KeyNext");  // lands on "Connection Checklist"
     EXPECT_EQ(ValueOf(HMI_ANIM_connection_text_mode), plus);
@@ -271,8 +272,8 @@ TEST(TrailerListPager, KeysOverOneToTwelveEntries) {
   const Case cases[] = {
       {1, "n", 1, 0, 1, {}},         {1, "p", 1, 0, 1, {}},        {3, "p", 3, 0, 3, {}},
       {3, "nnn", 1, 0, 1, {}},       {4, "nnn", 4, 0, 4, {}},      {5, "nnnn", 5, 1, 4, {4, 2, 2}},
-      {5, "p", 5, 1, 4, {4, 2, 2}},  {6, "nnnn", 5, 1, 3, {4, 2, 2}}, {6, "ppppp", 1, 0, 1, {4, 2, 1}},
-      {6, "pppp", 2, 0, 2, {4, 2, 1}}, {8, "nnnnnnnn", 1, 0, 1, {4, 2, 1}}, {9, "nnnnnnnn", 9, 2, 4, {4, 3, 3}},
+      {5, "p", 5, 1, 4, {4, 2, 2}},  {6, "nnnn", 5, 1, 3, {4, 2, 2}}, {6, "ppppp", 2, 0, 2, {4, 2, 1}},
+      {6, "pppp", 3, 1, 1, {4, 2, 2}}, {8, "nnnnnnnn", 1, 0, 1, {4, 2, 1}}, {9, "nnnnnnnn", 9, 2, 4, {4, 3, 3}},
       {10, "nnnnnnnn", 9, 2, 3, {4, 3, 3}}, {12, "nnnnnnnn", 9, 2, 1, {4, 3, 3}}, {12, "p", 12, 2, 4, {4, 3, 3}},
       {12, "ppppp", 8, 1, 4, {4, 3, 2}}, {12, "nnnnnnnnnnnn", 1, 0, 1, {4, 3, 1}}, {7, "nnnnp", 4, 1, 1, {4, 2, 2}},
   };
@@ -538,17 +539,22 @@ TEST_F(TrailerOptions, DeletedMessageEndsOnTheThirtyFirstTickOrAKey) {
   TruckTick();
   PressKey("KeyOk");
   SetField("KeyOk", 1);
-  TruckTick();  // DeletedEntry
+  TruckTick();  // DeletedEntry, then DeletedShown at the cycle's tick
+  EXPECT_EQ(Op.deleteState, 3);
   SetField("KeyOk", 0);
-  TruckTick();  // DeletedShown
   TruckTicks(30);
   EXPECT_EQ(Op.deleteState, 3);
-  TruckTick();
+  EXPECT_EQ(ValueOf(HMI_ANIM_trailer_delete_deck), 3);
+  TruckTick();  // the 31st tick
   EXPECT_EQ(Op.deleteState, 0);
+  EXPECT_EQ(ValueOf(HMI_ANIM_trailer_delete_deck), 1);
   PressKey("KeyOk");
   PressKey("KeyOk");
-  PressKey("KeyBack");  // a key ends it at once
+  EXPECT_EQ(Op.deleteState, 3);
+  SetField("KeyBack", 1);
+  TruckTick();  // a key ends it at once
   EXPECT_EQ(Op.deleteState, 0);
+  EXPECT_EQ(ValueOf(HMI_ANIM_trailer_delete_deck), 1);
 }
 
 // ---- reset --------------------------------------------------------------------------
