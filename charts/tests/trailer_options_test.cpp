@@ -498,6 +498,7 @@ TEST_F(TrailerOptions, DeleteConfirmMessageAndTheHighlightOnReturn) {
       {"last of 9, answered", 9, 8, true, 8, 1, 4},
       {"second of 3, answered", 3, 1, true, 2, 0, 2},
       {"last of 6, late answer", 6, 5, false, 6, 1, 4},
+      {"7th of 9 on page 1, answered", 9, 6, true, 7, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
