@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <algorithm>
 #include <shared_mutex>
 
@@ -33,9 +32,11 @@ constexpr uint64_t kPhysBase = 0x80000000u;
 constexpr uint64_t kPhysWindow = 64u << 20;
 uint64_t g_next_phys = kPhysBase;
 
+// Vectors, not deques: few wait at once, and a vector keeps its capacity as
+// items come and go, so a running board allocates nothing here.
 struct Channel {
-  std::deque<kern::_pulse> pulses;
-  std::deque<Thread*> receivers;
+  std::vector<kern::_pulse> pulses;
+  std::vector<Thread*> receivers;
 };
 std::vector<Channel> g_channels;
 std::vector<int> g_connections;  // coid -> chid
@@ -63,7 +64,7 @@ void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner) {
     ch.pulses.push_back(kern::_pulse{static_cast<int8_t>(ev.sigev_code), ev.sigev_value});
     if (!ch.receivers.empty()) {
       Thread* r = ch.receivers.front();
-      ch.receivers.pop_front();
+      ch.receivers.erase(ch.receivers.begin());
       wake(c, r);
     }
   }
@@ -85,36 +86,36 @@ static Device* find_device(uint64_t addr, uint32_t* offset) {
   return nullptr;
 }
 
+// After a register access on the virtual clock: an interrupt the device
+// raised is delivered now, and may hand the processor on. Nothing else can
+// have changed, so without one the scheduler's lock is not taken.
+static void after_access(Core& c) {
+  if (!c.any_pending || !may_deliver_here()) return;
+  std::unique_lock<std::mutex> lk(c.m);
+  deliver_interrupts(c, lk);
+  reschedule(c, lk, self_locked(c));
+}
+
 static uint32_t reg_read(uintptr_t port, int width) {
-  Core& c = core();
   uint32_t v = 0;
   {
-    std::lock_guard<std::recursive_mutex> g(bus());
+    std::lock_guard<DeviceMutex> g(bus());
     uint32_t off = 0;
     if (Device* d = find_device(port, &off)) v = d->read(off, width);
     else ++g_unserved;
   }
-  std::unique_lock<std::mutex> lk(c.m);
-  if (c.clock == Clock::Virtual) {
-    deliver_interrupts(c, lk);
-    reschedule(c, lk, self_locked(c));
-  }
+  if (one_context_at_a_time()) after_access(core());
   return v;
 }
 
 static void reg_write(uintptr_t port, int width, uint32_t value) {
-  Core& c = core();
   {
-    std::lock_guard<std::recursive_mutex> g(bus());
+    std::lock_guard<DeviceMutex> g(bus());
     uint32_t off = 0;
     if (Device* d = find_device(port, &off)) d->write(off, width, value);
     else ++g_unserved;
   }
-  std::unique_lock<std::mutex> lk(c.m);
-  if (c.clock == Clock::Virtual) {
-    deliver_interrupts(c, lk);
-    reschedule(c, lk, self_locked(c));
-  }
+  if (one_context_at_a_time()) after_access(core());
 }
 
 static void sleep_ns(uint64_t ns) {
@@ -133,12 +134,12 @@ namespace board {
 using namespace detail;
 
 void attach_device(uint64_t physical, size_t len, Device* dev) {
-  std::lock_guard<std::recursive_mutex> g(bus());
+  std::lock_guard<DeviceMutex> g(bus());
   g_devices.push_back({physical, len, dev});
 }
 
 uint64_t unserved_accesses() {
-  std::lock_guard<std::recursive_mutex> g(bus());
+  std::lock_guard<DeviceMutex> g(bus());
   return g_unserved;
 }
 
@@ -151,6 +152,18 @@ void* phys_to_host(uint64_t physical, size_t len) {
 }
 
 bool phys_range_live(uint64_t physical, size_t len) { return phys_to_host(physical, len) != nullptr; }
+
+bool phys_block(uint64_t physical, uint64_t* block_physical, size_t* block_len, uint8_t** host) {
+  std::shared_lock<std::shared_mutex> g(g_mem_m);
+  for (auto& b : g_mem)
+    if (b.live && physical >= b.phys && physical < b.phys + b.len) {
+      *block_physical = b.phys;
+      *block_len = b.len;
+      *host = b.host;
+      return true;
+    }
+  return false;
+}
 
 size_t live_blocks() {
   std::shared_lock<std::shared_mutex> g(g_mem_m);
@@ -225,6 +238,7 @@ int ThreadCreate(int, void* (*fn)(void*), void* arg, const ThreadAttr* attr) {
   Thread* t = spawn(c, name, prio, policy, [fn, arg] { fn(arg); });
   int tid = t->tid;
   reschedule(c, lk, self);
+  await_first_wait(c, lk, self, t);
   return tid;
 }
 
@@ -327,7 +341,7 @@ int InterruptMask(int intr, int id) {
   std::lock_guard<std::mutex> g(c.m);
   int line = line_of(c, intr, id);
   if (line < 0) return -1;
-  return ++c.line_mask[line];
+  return ++irq_line(c, line).mask;
 }
 
 int InterruptUnmask(int intr, int id) {
@@ -335,10 +349,10 @@ int InterruptUnmask(int intr, int id) {
   std::unique_lock<std::mutex> lk(c.m);
   int line = line_of(c, intr, id);
   if (line < 0) return -1;
-  int& level = c.line_mask[line];
-  if (level > 0) --level;
-  int result = level;
-  if (level == 0 && c.line_pending[line]) {
+  Core::Line& l = irq_line(c, line);
+  if (l.mask > 0) --l.mask;
+  int result = l.mask;
+  if (l.mask == 0 && l.pending) {
     c.any_pending = true;
     if (c.clock == board::Clock::Real) c.irq_cv.notify_all();
     else {
@@ -417,7 +431,7 @@ int MsgReceive(int chid, void* msg, size_t bytes, msg_info*) {
     }
   }
   kern::_pulse p = ch.pulses.front();
-  ch.pulses.pop_front();
+  ch.pulses.erase(ch.pulses.begin());
   if (msg && bytes >= sizeof p) std::memcpy(msg, &p, sizeof p);
   return 0;
 }
@@ -462,7 +476,7 @@ int timer_settime(timer_t timerid, int flags, const itimerspec* value, itimerspe
 }
 
 uintptr_t mmap_device_io(size_t len, uint64_t physical) {
-  std::lock_guard<std::recursive_mutex> g(bus());
+  std::lock_guard<board::DeviceMutex> g(bus());
   if (len == 0 || physical + len < physical) return MAP_DEVICE_FAILED;
   g_mapped.emplace_back(physical, len);
   return static_cast<uintptr_t>(physical);

@@ -2,7 +2,6 @@
 #include "board/osal.h"
 
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "board/sim_internal.h"
@@ -19,17 +18,22 @@ struct Task {
   std::vector<Thread*> waiting;  // the task's thread while in os_event_wait
 };
 
+// A ring of capacity messages of words each, sized at creation: sending and
+// taking copy words and allocate nothing.
 struct Queue {
   OsHandle task;
   uint32_t words;
   uint32_t capacity;
-  std::deque<std::vector<uint32_t>> messages;
+  std::vector<uint32_t> ring;
+  uint32_t head = 0;   // oldest message
+  uint32_t count = 0;  // messages waiting
+  bool empty() const { return count == 0; }
 };
 
 struct Mutex {
   Thread* owner = nullptr;
   uint64_t acquisitions = 0;
-  std::deque<Thread*> waiters;
+  std::vector<Thread*> waiters;  // keeps its capacity as threads come and go
   bool live = true;
 };
 
@@ -111,8 +115,11 @@ int os_task_start(OsHandle task) {
   Task* k = lookup(g_tasks, task);
   if (!k || k->thread) return 0;
   OsTaskEntry entry = k->entry;
-  k->thread = spawn(c, "task" + std::to_string(task), k->priority, kern::K_SCHED_FIFO, [entry] { entry(); });
+  Thread* t = spawn(c, "task" + std::to_string(task), k->priority, kern::K_SCHED_FIFO, [entry] { entry(); });
+  k->thread = t;
+  // The new task may run here and create tasks: k is not to be used after.
   reschedule(c, lk, self_locked(c));
+  await_first_wait(c, lk, self_locked(c), t);
   return OS_SUCCESS;
 }
 
@@ -124,7 +131,7 @@ uint32_t os_event_wait(OsHandle task) {
   if (!k || !self || k->thread != self) return 0;
   for (;;) {
     Queue* q = lookup(g_queues, k->queue);
-    if (q && !q->messages.empty()) return OS_EVENT_MESSAGE;
+    if (q && !q->empty()) return OS_EVENT_MESSAGE;
     if (k->timer_expired) {
       k->timer_expired = false;
       return OS_EVENT_TIMER;
@@ -138,8 +145,9 @@ uint32_t os_event_wait(OsHandle task) {
 OsHandle os_message_queue_create(const char*, OsHandle task, uint32_t count, uint32_t words) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
-  if (count == 0 || words == 0) return OS_INVALID_HANDLE;
-  g_queues.push_back(Queue{task, words, count, {}});
+  // Bounded so a wild size cannot take the host's memory.
+  if (count == 0 || words == 0 || count > 4096 || words > 4096) return OS_INVALID_HANDLE;
+  g_queues.push_back(Queue{task, words, count, std::vector<uint32_t>(size_t{count} * words)});
   OsHandle h = static_cast<OsHandle>(g_queues.size());
   if (Task* k = lookup(g_tasks, task)) k->queue = h;
   return h;
@@ -149,8 +157,10 @@ int os_message_queue_send(OsHandle queue, const uint32_t* message) {
   Core& c = core();
   std::unique_lock<std::mutex> lk(c.m);
   Queue* q = lookup(g_queues, queue);
-  if (!q || !message || q->messages.size() >= q->capacity) return 0;
-  q->messages.emplace_back(message, message + q->words);
+  if (!q || !message || q->count >= q->capacity) return 0;
+  const uint32_t slot = (q->head + q->count) % q->capacity;
+  std::memcpy(&q->ring[size_t{slot} * q->words], message, q->words * sizeof(uint32_t));
+  q->count += 1;
   if (Task* k = lookup(g_tasks, q->task)) wake_task(c, *k);
   reschedule(c, lk, self_locked(c));
   return OS_SUCCESS;
@@ -160,9 +170,10 @@ int os_message_queue_get(OsHandle queue, uint32_t* message) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
   Queue* q = lookup(g_queues, queue);
-  if (!q || !message || q->messages.empty()) return 0;
-  std::memcpy(message, q->messages.front().data(), q->words * sizeof(uint32_t));
-  q->messages.pop_front();
+  if (!q || !message || q->empty()) return 0;
+  std::memcpy(message, &q->ring[size_t{q->head} * q->words], q->words * sizeof(uint32_t));
+  q->head = (q->head + 1) % q->capacity;
+  q->count -= 1;
   return OS_SUCCESS;
 }
 

@@ -9,20 +9,19 @@
 
 namespace board::detail {
 
+bool g_one_context = false;
+
 namespace {
 thread_local Thread* tls_self = nullptr;
 thread_local bool tls_isr = false;  // running an interrupt handler
 // Serialises device models: register accesses, timed events and handlers.
-std::recursive_mutex g_bus;
+DeviceMutex g_bus;
 }  // namespace
 
-std::recursive_mutex& bus() { return g_bus; }
+DeviceMutex& bus() { return g_bus; }
 bool in_isr_context() { return tls_isr; }
+bool may_deliver_here() { return !tls_isr && !(tls_self && tls_self->mask_depth > 0); }
 
-Core& core() {
-  static Core c;
-  return c;
-}
 
 Thread* self_locked(Core&) { return tls_self; }
 
@@ -63,17 +62,76 @@ static void go_idle(Core& c) {
 
 // Takes the earliest timed event and runs it in device context. The virtual
 // clock moves to its time; the real clock is already there.
+static bool event_before(const Core& c, uint32_t a, uint32_t b) {
+  const Core::Timed &x = c.slots[a], &y = c.slots[b];
+  return x.when != y.when ? x.when < y.when : x.seq < y.seq;
+}
+
+static void heap_place(Core& c, size_t pos, uint32_t slot) {
+  c.heap[pos] = slot;
+  c.slots[slot].heap_pos = static_cast<uint32_t>(pos);
+}
+
+static void sift_up(Core& c, size_t pos) {
+  const uint32_t slot = c.heap[pos];
+  while (pos > 0) {
+    const size_t parent = (pos - 1) / 2;
+    if (!event_before(c, slot, c.heap[parent])) break;
+    heap_place(c, pos, c.heap[parent]);
+    pos = parent;
+  }
+  heap_place(c, pos, slot);
+}
+
+static void sift_down(Core& c, size_t pos) {
+  const uint32_t slot = c.heap[pos];
+  const size_t n = c.heap.size();
+  for (;;) {
+    size_t child = 2 * pos + 1;
+    if (child >= n) break;
+    if (child + 1 < n && event_before(c, c.heap[child + 1], c.heap[child])) ++child;
+    if (!event_before(c, c.heap[child], slot)) break;
+    heap_place(c, pos, c.heap[child]);
+    pos = child;
+  }
+  heap_place(c, pos, slot);
+}
+
+// Takes the slot out of the heap and frees it; returns its callable.
+static Callback remove_event(Core& c, uint32_t slot) {
+  Core::Timed& t = c.slots[slot];
+  const size_t pos = t.heap_pos;
+  const uint32_t last = c.heap.back();
+  c.heap.pop_back();
+  if (last != slot) {
+    heap_place(c, pos, last);
+    if (pos > 0 && event_before(c, last, c.heap[(pos - 1) / 2]))
+      sift_up(c, pos);
+    else
+      sift_down(c, pos);
+  }
+  Callback fn = std::move(t.fn);
+  t.id = 0;
+  c.free_slots.push_back(slot);
+  return fn;
+}
+
+bool events_empty(const Core& c) { return c.heap.empty(); }
+uint64_t first_event_when(const Core& c) { return c.slots[c.heap.front()].when; }
+
+// Takes the earliest timed event and runs it in device context. The virtual
+// clock moves to its time; the real clock is already there.
 static void fire_first_event(Core& c, std::unique_lock<std::mutex>& lk) {
-  auto it = c.events.begin();
-  Core::Timed ev = std::move(it->second);
-  c.events.erase(it);
-  c.event_keys.erase(ev.id);
-  if (c.clock == Clock::Virtual && ev.when > c.now) c.now = ev.when;
+  const uint64_t when = first_event_when(c);
+  Callback fn = remove_event(c, c.heap.front());
+  if (c.clock == Clock::Virtual && when > c.now) c.now = when;
   lk.unlock();
   {
-    std::lock_guard<std::recursive_mutex> g(g_bus);
-    ev.fn();
+    std::lock_guard<DeviceMutex> g(g_bus);
+    fn();
   }
+  // Whatever the callable holds goes before the lock is taken again.
+  fn.reset();
   lk.lock();
 }
 
@@ -106,7 +164,7 @@ static void dispatch(Core& c, std::unique_lock<std::mutex>& lk) {
         return;
       }
     }
-    if (c.events.empty() || c.events.begin()->first.first > c.target) {
+    if (events_empty(c) || first_event_when(c) > c.target) {
       if (c.now < c.target) c.now = c.target;
       go_idle(c);
       return;
@@ -134,6 +192,17 @@ void check_not_masked_on_block(Core& c, Thread* self) {
   }
 }
 
+static void mark_first_wait(Core& c, Thread* t) {
+  if (t->first_wait) return;
+  t->first_wait = true;
+  c.first_wait_cv.notify_all();
+}
+
+void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t) {
+  if (c.clock != Clock::Real || !self || !t || t->priority <= self->priority) return;
+  c.first_wait_cv.wait(lk, [&] { return t->first_wait || c.halted; });
+}
+
 static uint64_t g_block_seq = 0;
 
 bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t deadline_ns) {
@@ -158,6 +227,7 @@ bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t dea
     if (c.running == self) dispatch(c, lk);
     self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
   } else {
+    mark_first_wait(c, self);
     self->cv.wait(lk, [&] { return self->state != Thread::State::Blocked || c.halted; });
     self->state = Thread::State::Running;
   }
@@ -174,7 +244,7 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self) {
   if (self->mask_depth > 0) return;
   if (highest_ready_priority(c) <= self->priority) return;
   self->state = Thread::State::Ready;
-  self->ready_seq = 0 - (++c.ready_counter);  // back at the head of its priority
+  self->ready_seq = -(++c.ready_counter);  // back at the head of its priority
   self->on_cpu = false;
   dispatch(c, lk);
   self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
@@ -183,15 +253,17 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self) {
 
 void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
 
-static bool line_deliverable(Core& c, int intr) {
-  auto m = c.line_mask.find(intr);
-  return m == c.line_mask.end() || m->second == 0;
+Core::Line& irq_line(Core& c, int intr) {
+  auto it = std::lower_bound(c.lines.begin(), c.lines.end(), intr,
+                             [](const Core::Line& l, int n) { return l.intr < n; });
+  if (it == c.lines.end() || it->intr != intr) it = c.lines.insert(it, Core::Line{intr, 0, false});
+  return *it;
 }
 
 static void recompute_pending(Core& c) {
   c.any_pending = false;
-  for (auto& [intr, p] : c.line_pending)
-    if (p && line_deliverable(c, intr)) c.any_pending = true;
+  for (const Core::Line& l : c.lines)
+    if (l.pending && l.mask == 0) c.any_pending = true;
 }
 
 // Runs the handlers of every raised, unmasked line. Virtual clock: on the
@@ -207,22 +279,26 @@ void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
   c.in_isr = true;
   while (c.any_pending && !c.halted) {
     int line = -1;
-    for (auto& [intr, p] : c.line_pending)
-      if (p && line_deliverable(c, intr)) {
-        line = intr;
+    for (Core::Line& l : c.lines)
+      if (l.pending && l.mask == 0) {
+        line = l.intr;
+        l.pending = false;
         break;
       }
     if (line < 0) break;
-    c.line_pending[line] = false;
-    std::vector<Attach> targets;
+    // A copy: a handler may attach or detach while the lock is let go. Only
+    // one context delivers at a time, so the list's capacity is reused.
+    std::vector<Attach>& targets = c.isr_targets;
+    targets.clear();
     for (auto& a : c.attaches)
       if (a.live && a.intr == line) targets.push_back(a);
-    for (auto& a : targets) {
+    for (size_t k = 0; k < targets.size(); ++k) {
+      const Attach a = targets[k];
       if (a.handler) {
         lk.unlock();
         const kern::sigevent* ev;
         {
-          std::lock_guard<std::recursive_mutex> g(g_bus);
+          std::lock_guard<DeviceMutex> g(g_bus);
           ev = a.handler(const_cast<void*>(a.area), a.id);
         }
         kern::sigevent copy{};
@@ -230,7 +306,7 @@ void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
         lk.lock();
         if (ev) deliver_sigevent(c, copy, a.owner);
       } else {
-        c.line_mask[line] += 1;
+        irq_line(c, line).mask += 1;
         deliver_sigevent(c, a.event, a.owner);
       }
     }
@@ -258,6 +334,7 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
       }
       if (c.halted) {
         t->state = Thread::State::Done;
+        mark_first_wait(c, t);
         return;
       }
       t->state = Thread::State::Running;
@@ -269,6 +346,7 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
     std::unique_lock<std::mutex> lk(c.m);
     t->state = Thread::State::Done;
     t->on_cpu = false;
+    mark_first_wait(c, t);
     if (c.clock == Clock::Virtual && c.running == t) dispatch(c, lk);
   });
   return t;
@@ -280,35 +358,46 @@ void set_priority(Core& c, Thread* t, int priority) {
   (void)c;
 }
 
-EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn) {
-  EventId id = c.next_event_id++;
-  auto key = std::make_pair(when, ++c.event_seq);
-  c.events.emplace(key, Core::Timed{when, key.second, id, std::move(fn)});
-  c.event_keys[id] = key;
+EventId schedule_locked(Core& c, uint64_t when, Callback fn) {
+  uint32_t slot;
+  if (!c.free_slots.empty()) {
+    slot = c.free_slots.back();
+    c.free_slots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(c.slots.size());
+    c.slots.emplace_back();
+  }
+  Core::Timed& t = c.slots[slot];
+  t.when = when;
+  t.seq = ++c.event_seq;
+  t.id = (c.next_event_serial++ << 24) | slot;
+  t.fn = std::move(fn);
+  c.heap.push_back(slot);
+  sift_up(c, c.heap.size() - 1);
   if (c.clock == Clock::Real) c.clock_cv.notify_all();
-  return id;
+  return t.id;
 }
 
 void cancel_locked(Core& c, EventId id) {
-  auto k = c.event_keys.find(id);
-  if (k == c.event_keys.end()) return;
-  c.events.erase(k->second);
-  c.event_keys.erase(k);
+  const uint64_t slot = id & 0xFFFFFF;
+  if (id == 0 || slot >= c.slots.size() || c.slots[slot].id != id) return;
+  Callback fn = remove_event(c, static_cast<uint32_t>(slot));
+  // A cancelled callable may own what it captured; it goes without running.
 }
 
 void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until) {
-  while (!c.events.empty() && c.events.begin()->first.first <= until && !c.halted) fire_first_event(c, lk);
+  while (!events_empty(c) && first_event_when(c) <= until && !c.halted) fire_first_event(c, lk);
   if (c.now < until) c.now = until;
 }
 
 static void clock_thread_main(Core& c) {
   std::unique_lock<std::mutex> lk(c.m);
   while (!c.halted) {
-    if (c.events.empty()) {
+    if (events_empty(c)) {
       c.clock_cv.wait(lk);
       continue;
     }
-    uint64_t when = c.events.begin()->first.first;
+    uint64_t when = first_event_when(c);
     uint64_t now = now_locked(c);
     if (when > now) {
       c.clock_cv.wait_for(lk, std::chrono::nanoseconds(when - now));
@@ -342,7 +431,12 @@ void start(Clock clock) {
   if (c.started) return;
   c.started = true;
   c.clock = clock;
+  g_one_context = clock == Clock::Virtual;
   c.real_origin = std::chrono::steady_clock::now();
+  // Room for every event a running board keeps at once.
+  c.slots.reserve(256);
+  c.free_slots.reserve(256);
+  c.heap.reserve(256);
   if (clock == Clock::Real) {
     c.clock_thread = std::thread([&c] { clock_thread_main(c); });
     c.irq_thread = std::thread([&c] { irq_thread_main(c); });
@@ -365,9 +459,11 @@ void run_program(int (*entry)()) {
 
 bool program_returned(int* result) {
   Core& c = core();
+  // Asked between every two events while the board runs: no lock for "not yet".
+  if (!c.program_done.load(std::memory_order_acquire)) return false;
   std::lock_guard<std::mutex> g(c.m);
-  if (c.program_done && result) *result = c.program_result;
-  return c.program_done;
+  if (result) *result = c.program_result;
+  return true;
 }
 
 static bool run_virtual(Core& c, uint64_t ns, std::function<bool()> pred) {
@@ -417,6 +513,7 @@ void halt() {
     c.harness_cv.notify_all();
     c.clock_cv.notify_all();
     c.irq_cv.notify_all();
+    c.first_wait_cv.notify_all();
   }
   std::vector<std::thread*> hosts;
   {
@@ -435,13 +532,13 @@ uint64_t now_ns() {
   return now_locked(c);
 }
 
-EventId schedule_at(uint64_t when_ns, std::function<void()> fn) {
+EventId schedule_at(uint64_t when_ns, Callback fn) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
   return schedule_locked(c, when_ns, std::move(fn));
 }
 
-EventId schedule_in(uint64_t delay_ns, std::function<void()> fn) {
+EventId schedule_in(uint64_t delay_ns, Callback fn) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
   return schedule_locked(c, now_locked(c) + delay_ns, std::move(fn));
@@ -456,7 +553,7 @@ void cancel(EventId id) {
 void raise_interrupt(int irq) {
   Core& c = core();
   std::lock_guard<std::mutex> g(c.m);
-  c.line_pending[irq] = true;
+  irq_line(c, irq).pending = true;
   recompute_pending(c);
   if (c.clock == Clock::Real) c.irq_cv.notify_all();
   // Virtual clock: delivered at the next safe point of the running context

@@ -18,8 +18,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <mutex>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace board {
@@ -65,17 +70,110 @@ class Device {
   virtual uint32_t read(uint32_t offset, int width) = 0;
   virtual void write(uint32_t offset, int width, uint32_t value) = 0;
 };
+namespace detail {
+extern bool g_one_context;  // set once by start(), before any thread or device
+}
+// True on the virtual clock: one context runs at a time and every hand-over
+// goes through the scheduler's lock, so device state needs no lock of its own.
+inline bool one_context_at_a_time() { return detail::g_one_context; }
+
+// A device model's lock: an ordinary recursive mutex on the real clock, not
+// taken at all on the virtual clock (see one_context_at_a_time).
+class DeviceMutex {
+ public:
+  void lock() {
+    if (!one_context_at_a_time()) m_.lock();
+  }
+  void unlock() {
+    if (!one_context_at_a_time()) m_.unlock();
+  }
+
+ private:
+  std::recursive_mutex m_;
+};
+
 // The block [physical, physical + len) is served by dev (not owned).
 void attach_device(uint64_t physical, size_t len, Device* dev);
 // Accesses to a mapped block no device serves read 0 and are counted here.
 uint64_t unserved_accesses();
 
+// A timed event's callable. A small one (a few pointers and numbers, as a
+// device model's lambdas capture) lives inside the event, so a running board
+// allocates nothing per event; a larger one goes to the heap.
+class Callback {
+ public:
+  Callback() = default;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Callback>>>
+  Callback(F&& f) {  // NOLINT: implicit, so lambdas pass as they are
+    using Fn = std::decay_t<F>;
+    if constexpr (sizeof(Fn) <= kInline && alignof(Fn) <= alignof(std::max_align_t) &&
+                  std::is_nothrow_move_constructible_v<Fn>) {
+      ::new (static_cast<void*>(buf_)) Fn(std::forward<F>(f));
+      ops_ = &kInlineOps<Fn>;
+    } else {
+      Fn* heap = new Fn(std::forward<F>(f));
+      std::memcpy(buf_, &heap, sizeof heap);
+      ops_ = &kHeapOps<Fn>;
+    }
+  }
+  Callback(Callback&& o) noexcept : ops_(o.ops_) {
+    if (ops_) ops_->move(buf_, o.buf_);
+    o.ops_ = nullptr;
+  }
+  Callback& operator=(Callback&& o) noexcept {
+    if (this != &o) {
+      reset();
+      ops_ = o.ops_;
+      if (ops_) ops_->move(buf_, o.buf_);
+      o.ops_ = nullptr;
+    }
+    return *this;
+  }
+  Callback(const Callback&) = delete;
+  Callback& operator=(const Callback&) = delete;
+  ~Callback() { reset(); }
+  void operator()() { ops_->call(buf_); }
+  explicit operator bool() const { return ops_ != nullptr; }
+  void reset() {
+    if (ops_) ops_->destroy(buf_);
+    ops_ = nullptr;
+  }
+
+ private:
+  static constexpr size_t kInline = 48;
+  struct Ops {
+    void (*call)(void*);
+    void (*move)(void* dst, void* src);  // leaves src destroyed
+    void (*destroy)(void*);
+  };
+  template <class Fn>
+  static constexpr Ops kInlineOps = {
+      [](void* p) { (*static_cast<Fn*>(p))(); },
+      [](void* d, void* s) {
+        ::new (d) Fn(std::move(*static_cast<Fn*>(s)));
+        static_cast<Fn*>(s)->~Fn();
+      },
+      [](void* p) { static_cast<Fn*>(p)->~Fn(); }};
+  template <class Fn>
+  static Fn* heap_of(void* p) {
+    Fn* f;
+    std::memcpy(&f, p, sizeof f);
+    return f;
+  }
+  template <class Fn>
+  static constexpr Ops kHeapOps = {
+      [](void* p) { (*heap_of<Fn>(p))(); }, [](void* d, void* s) { std::memcpy(d, s, sizeof(Fn*)); },
+      [](void* p) { delete heap_of<Fn>(p); }};
+  alignas(std::max_align_t) unsigned char buf_[kInline];
+  const Ops* ops_ = nullptr;
+};
+
 // Timed events of device models. The callback runs in the board's device
 // context (no program thread runs meanwhile in virtual time); it may raise
 // interrupts and schedule more events. Returns an id for cancel().
 using EventId = uint64_t;
-EventId schedule_at(uint64_t when_ns, std::function<void()> fn);
-EventId schedule_in(uint64_t delay_ns, std::function<void()> fn);
+EventId schedule_at(uint64_t when_ns, Callback fn);
+EventId schedule_in(uint64_t delay_ns, Callback fn);
 void cancel(EventId id);
 
 // Raises interrupt irq: its handlers run as soon as the processor's mask allows.
@@ -86,6 +184,9 @@ void raise_interrupt(int irq);
 // live block (a device model counts that as a fault).
 void* phys_to_host(uint64_t physical, size_t len);
 bool phys_range_live(uint64_t physical, size_t len);
+// The live block holding the physical address: its start, length and host
+// address; false when none does. Lets a device translate once for many accesses.
+bool phys_block(uint64_t physical, uint64_t* block_physical, size_t* block_len, uint8_t** host);
 size_t live_blocks();
 
 // ---- Introspection and fault injection for tests --------------------------

@@ -1,6 +1,7 @@
 // The board's scheduler core, shared by the kernel calls and the OS library.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,8 +37,11 @@ struct Thread {
   bool woken = false;   // the condition it blocked on was met
   int mask_depth = 0;   // 1 while this thread holds the processor-wide interrupt mask
   int intr_events = 0;  // K_SIGEV_INTR deliveries not yet taken by InterruptWait
-  uint64_t ready_seq = 0;
+  // Order among equals: lower runs first; a preempted thread takes a negative
+  // one so it goes back to the head of its priority.
+  int64_t ready_seq = 0;
   uint64_t block_seq = 0;
+  bool first_wait = false;  // it has blocked (or ended) once since it started
 };
 
 // A line of the interrupt controller.
@@ -63,7 +67,8 @@ struct Core {
   std::vector<std::unique_ptr<Thread>> threads;
   int next_tid = 1;
   Thread* running = nullptr;  // virtual clock only
-  uint64_t ready_counter = 0;
+  int64_t ready_counter = 0;
+  std::condition_variable first_wait_cv;  // real clock: a new thread blocked for the first time
 
   // Harness (virtual clock).
   bool idle = true;
@@ -71,24 +76,33 @@ struct Core {
   std::function<bool()> stop_pred;
   std::condition_variable harness_cv;
 
-  // Timed events.
+  // Timed events: a pool of slots and a binary heap of slot numbers ordered by
+  // (when, seq). Both keep their capacity, so a running board allocates
+  // nothing per event. An id is (serial << 24) | slot.
   struct Timed {
-    uint64_t when;
-    uint64_t seq;
-    EventId id;
-    std::function<void()> fn;
+    uint64_t when = 0;
+    uint64_t seq = 0;
+    EventId id = 0;  // 0: a free slot
+    uint32_t heap_pos = 0;
+    Callback fn;
   };
-  std::multimap<std::pair<uint64_t, uint64_t>, Timed> events;  // (when, seq)
-  std::map<EventId, std::pair<uint64_t, uint64_t>> event_keys;
+  std::vector<Timed> slots;
+  std::vector<uint32_t> free_slots;
+  std::vector<uint32_t> heap;
   uint64_t event_seq = 0;
-  EventId next_event_id = 1;
+  uint64_t next_event_serial = 1;
   std::condition_variable clock_cv;  // real clock: wakes the clock thread
   std::thread clock_thread;
 
   // Interrupts.
   std::vector<Attach> attaches;
-  std::map<int, int> line_mask;     // intr -> mask level
-  std::map<int, bool> line_pending; // raised, not yet delivered
+  std::vector<Attach> isr_targets;  // deliver_interrupts' working copy
+  struct Line {
+    int intr;
+    int mask;      // mask level
+    bool pending;  // raised, not yet delivered
+  };
+  std::vector<Line> lines;  // by interrupt number; a line appears when first raised or masked
   bool any_pending = false;
   bool in_isr = false;
   Thread* mask_owner = nullptr;     // real clock: who holds the processor mask
@@ -102,10 +116,14 @@ struct Core {
   size_t tasks_created = 0;
 
   int program_result = 0;
-  bool program_done = false;
+  std::atomic<bool> program_done{false};  // set under m, after program_result
 };
 
-Core& core();
+// One board per process.
+inline Core& core() {
+  static Core c;
+  return c;
+}
 Thread* self_locked(Core& c);  // the calling thread's record, or null (harness, device context)
 
 uint64_t now_locked(Core& c);
@@ -121,16 +139,26 @@ void reschedule(Core& c, std::unique_lock<std::mutex>& lk, Thread* self);
 void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk);
 Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::function<void()> fn);
 void set_priority(Core& c, Thread* t, int priority);
+// Real clock: a thread that creates one of higher priority waits until the new
+// one first blocks, as the target's single processor would run them.
+void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t);
 
-EventId schedule_locked(Core& c, uint64_t when, std::function<void()> fn);
+EventId schedule_locked(Core& c, uint64_t when, Callback fn);
+bool events_empty(const Core& c);
+uint64_t first_event_when(const Core& c);  // events_empty() must be false
 void cancel_locked(Core& c, EventId id);
 // Virtual clock: fires every event due up to `until` on the calling context.
 void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until);
 
 // Registers for the kernel calls.
 void deliver_sigevent(Core& c, const kern::sigevent& ev, Thread* owner);
+// The interrupt line's record, made on first use. A later call may move it.
+Core::Line& irq_line(Core& c, int intr);
 void check_not_masked_on_block(Core& c, Thread* self);
-std::recursive_mutex& bus();
+DeviceMutex& bus();
 bool in_isr_context();
+// Virtual clock: the calling context is neither a handler nor holding the
+// processor's mask, so a pending interrupt would be delivered on it now.
+bool may_deliver_here();
 
 }  // namespace board::detail

@@ -147,7 +147,7 @@ void TestModeRegion(void) {
       hmi_etm_vorn_model_showDtc(S.dtcCount, S.dtcIndex);
     } else {
       S.dtcIndex = 1;
-      S.screen = static_cast<uint8_t>(HMI_ETM_SCREEN_DTC + 1);
+      S.screen = static_cast<uint8_t>(S.screen + 1);
       S.codeListShown = 0;
       S.onChild = HMI_ETM_STEPPING;
       hmi_etm_vorn_model_showScreen(S.screen);

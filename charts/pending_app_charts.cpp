@@ -1,12 +1,7 @@
 // Placeholder application charts until their own charts land:
 // each follows the execution model (waiting for start, Idle, Shown), shows
 // nothing and answers "no" to every question.
-#include "charts/hmi_fuel_econ_model.h"
-#include "charts/hmi_gauge_mode_model.h"
 #include "charts/hmi_info_model.h"
-#include "charts/hmi_settings_model.h"
-#include "charts/hmi_trip_mode_model.h"
-#include "charts/hmi_truck_apps_model.h"
 
 namespace {
 
@@ -65,15 +60,6 @@ void RunPending(PendingChart* chart, const PendingEvents& events, HmiChartEvent 
   void model##_onKeyForward(uint8_t) {}                                                         \
   void model##_onKeyOk(uint8_t) {}
 
-HMI_PENDING_APP(hmi_gauge_mode_model, 1, 21, 5, 0, 12)
-HMI_PENDING_APP(hmi_trip_mode_model, 13, 19, 15, 6, 21)
-HMI_PENDING_APP(hmi_fuel_econ_model, 8, 27, 16, 23, 18)
 HMI_PENDING_APP(hmi_info_model, 6, 30, 25, 5, 24)
-HMI_PENDING_APP(hmi_settings_model, 2, 18, 9, 5, 24)
-HMI_PENDING_APP(hmi_truck_apps_model, 17, 11, 15, 2, 27)
 
-uint8_t hmi_trip_mode_model_isResetShown(void) { return 0; }
-uint8_t hmi_fuel_econ_model_isResetShown(void) { return 0; }
-uint8_t hmi_settings_model_isModal(void) { return 0; }
 void hmi_info_model_popupHidden(void) {}
-void hmi_truck_apps_model_requestTrailerPage(void) {}

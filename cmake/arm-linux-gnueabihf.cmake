@@ -12,3 +12,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm;-L;/usr/arm-linux-gnueabihf)
 # Threads crash under qemu-user with the cross toolchain's shared libraries;
 # static executables run cleanly.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# GCC notes every function whose argument passing changed in GCC 7 (ARM ABI);
+# nothing here is called across that boundary, so the notes only hide real output.
+set(CMAKE_C_FLAGS_INIT "-Wno-psabi")
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")

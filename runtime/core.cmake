@@ -13,6 +13,4 @@ add_library(hmi_runtime STATIC
   nv_client.cpp
   nuvra_display.cpp)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/core.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/tests/core.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/tests/core.cmake)

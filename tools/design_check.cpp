@@ -7,6 +7,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -325,6 +327,180 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   }
 }
 
+// ---------------------------------------------------------------- measures
+
+// A shown object: visible, among its parent's current children, and so on up.
+bool shownRef(const HmiObjRef& r) {
+  if (r.kind == HMI_REF_DYNAMIC) return shown(r.index);
+  if (hmi_sobjsc[r.index].visible == 0) return false;
+  const int32_t parent = hmi_sobjs[r.index].parent;
+  if (parent < 0) return true;
+  const HmiDobj& pd = hmi_dobjs[parent];
+  for (int32_t c = 0; pd.firstChild >= 0 && c < pd.childCount; ++c) {
+    const HmiObjRef& q = hmi_children[pd.firstChild + c];
+    if (q.kind == HMI_REF_STATIC && q.index == r.index) return shown(parent);
+  }
+  return false;
+}
+
+// The shown objects in drawing order: the sequence, each object before its
+// current children.
+void drawOrder(const HmiObjRef& r, std::vector<HmiObjRef>& out) {
+  if (r.index < 0 || !shownRef(r)) return;
+  out.push_back(r);
+  if (r.kind != HMI_REF_DYNAMIC) return;
+  const HmiDobj& d = hmi_dobjs[r.index];
+  for (int32_t c = 0; d.firstChild >= 0 && c < d.childCount; ++c) drawOrder(hmi_children[d.firstChild + c], out);
+}
+
+std::vector<HmiObjRef> shownInDrawOrder() {
+  std::vector<HmiObjRef> out;
+  for (int32_t s = 0; s < hmi_sequence_count; ++s) drawOrder(hmi_sequence[s], out);
+  return out;
+}
+
+int16_t typeOf(const HmiObjRef& r) {
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].type : hmi_sobjsc[r.index].type;
+}
+int32_t typeIndexOf(const HmiObjRef& r) {
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].index : hmi_sobjsc[r.index].index;
+}
+const HmiExtent& boxOf(const HmiObjRef& r) {
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].box : hmi_sobjs[r.index].box;
+}
+int32_t parentOf(const HmiObjRef& r) {
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].parent : hmi_sobjs[r.index].parent;
+}
+
+// Colour (0x00BBGGRR) the object draws in: its own, else its nearest group's.
+int32_t colourOf(const HmiObjRef& r) {
+  int32_t c = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].foreground : hmi_sobjs[r.index].foreground;
+  for (int32_t o = parentOf(r); c < 0 && o >= 0; o = hmi_dobjs[o].parent) c = hmi_dobjs[o].foreground;
+  return c;
+}
+
+// Drawn at full strength: neither it nor a group above it is dimmed.
+bool fullStrength(const HmiObjRef& r) {
+  const int16_t own = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].alpha : hmi_sobjs[r.index].alpha;
+  if (own >= 0 && own < 255) return false;
+  for (int32_t o = parentOf(r); o >= 0; o = hmi_dobjs[o].parent)
+    if (hmi_dobjs[o].alpha >= 0 && hmi_dobjs[o].alpha < 255) return false;
+  return true;
+}
+
+bool filledRect(const HmiObjRef& r) { return typeOf(r) == HMI_TYPE_RECT && hmi_rects[typeIndexOf(r)].filled; }
+
+// Relative luminance of a design colour, as the contrast ratio defines it.
+double luminance(int32_t bgr) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(bgr & 0xFF) + 0.7152 * channel((bgr >> 8) & 0xFF) + 0.0722 * channel((bgr >> 16) & 0xFF);
+}
+
+std::string hex(int32_t bgr) {
+  char b[8];
+  std::snprintf(b, sizeof b, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+  return b;
+}
+
+// Every text drawn at full strength stands out from the filled area it is
+// drawn on (the last one drawn before it under its middle) by at least
+// `least` : 1. Dimmed texts are inactive on purpose and left out; so are
+// texts whose middle lies outside the area the rule is for.
+struct ContrastRule {
+  double least = 0;
+  HmiExtent area{-32768, -32768, 32767, 32767};
+};
+
+void checkContrast(const std::string& screen, const ContrastRule& rule, std::set<std::string>& seen, Problems& p) {
+  const double least = rule.least;
+  const std::vector<HmiObjRef> order = shownInDrawOrder();
+  for (size_t k = 0; k < order.size(); ++k) {
+    const HmiObjRef& t = order[k];
+    const int16_t type = typeOf(t);
+    if ((type != HMI_TYPE_LABEL && type != HMI_TYPE_TEXTIO) || !fullStrength(t)) continue;
+    const int32_t label = type == HMI_TYPE_LABEL ? typeIndexOf(t) : hmi_textios[typeIndexOf(t)].label;
+    const char* text = hmi_labels[label].text;
+    const int32_t fg = colourOf(t);
+    if (text == nullptr || text[0] == 0 || fg < 0) continue;
+    const HmiExtent& tb = boxOf(t);
+    const int cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
+    if (cx < rule.area.x0 || cx > rule.area.x1 || cy < rule.area.y0 || cy > rule.area.y1) continue;
+    for (size_t j = k; j-- > 0;) {
+      const HmiExtent& b = boxOf(order[j]);
+      if (!filledRect(order[j]) || cx < b.x0 || cx > b.x1 || cy < b.y0 || cy > b.y1) continue;
+      const int32_t bg = colourOf(order[j]);
+      const double lf = luminance(fg), lb = luminance(bg);
+      const double ratio = (std::max(lf, lb) + 0.05) / (std::min(lf, lb) + 0.05);
+      if (ratio < least) {
+        char r[16];
+        std::snprintf(r, sizeof r, "%.1f", ratio);
+        const std::string m = screen + ": \"" + text + "\" " + hex(fg) + " on " + hex(bg) + " at " +
+                              std::to_string(cx) + ", " + std::to_string(cy) + ": contrast " + r + ":1, below " +
+                              std::to_string(least).substr(0, 3) + ":1";
+        if (seen.insert(m).second) p.add(m);
+      }
+      break;
+    }
+  }
+}
+
+// The shown filled areas of one colour inside an area are tiles on the grid:
+// the outermost ones `margin` from the area's edges, neighbours (side by
+// side, or one above the other) `gaps` apart (boxes hold their last pixel).
+void checkTiles(const std::string& file, const std::string& screen, const YAML::Node& n, Problems& p) {
+  if (!n["colour"] || !n["area"] || n["area"].size() != 4 || !n["margin"] || !n["gaps"] || n["gaps"].size() != 2) {
+    p.add(where(file, n) + "tiles: {colour, area: [x0, y0, x1, y1], margin, gaps: [least, most]}");
+    return;
+  }
+  const std::string c = n["colour"].as<std::string>();
+  const int32_t colour = c.size() == 7 && c[0] == '#' ? static_cast<int32_t>(std::strtol(c.c_str() + 1, nullptr, 16)) : -1;
+  const int32_t bgr = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+  const int ax0 = n["area"][0].as<int>(), ay0 = n["area"][1].as<int>(), ax1 = n["area"][2].as<int>(),
+            ay1 = n["area"][3].as<int>();
+  const int margin = n["margin"].as<int>(), least = n["gaps"][0].as<int>(), most = n["gaps"][1].as<int>();
+  std::vector<HmiExtent> tiles;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    const HmiExtent& b = boxOf(r);
+    if (filledRect(r) && colourOf(r) == bgr && b.x0 >= ax0 && b.x1 <= ax1 && b.y0 >= ay0 && b.y1 <= ay1) tiles.push_back(b);
+  }
+  if (tiles.empty()) {
+    p.add(screen + ": no tile of " + c + " shown");
+    return;
+  }
+  auto at = [](const HmiExtent& b) {
+    return "the tile at " + std::to_string(b.x0) + ", " + std::to_string(b.y0);
+  };
+  for (const HmiExtent& a : tiles) {
+    // Nearest neighbour on each side: right, above; a side without one is an edge.
+    int right = -1, above = -1;
+    bool left = false, below = false;
+    for (const HmiExtent& b : tiles) {
+      const bool rows = b.y0 <= a.y1 && a.y0 <= b.y1, cols = b.x0 <= a.x1 && a.x0 <= b.x1;
+      if (rows && b.x0 > a.x1 && (right < 0 || b.x0 - a.x1 - 1 < right)) right = b.x0 - a.x1 - 1;
+      if (cols && b.y0 > a.y1 && (above < 0 || b.y0 - a.y1 - 1 < above)) above = b.y0 - a.y1 - 1;
+      left = left || (rows && b.x1 < a.x0);
+      below = below || (cols && b.y1 < a.y0);
+    }
+    auto gap = [&](int g, const char* side) {
+      if (g < least || g > most)
+        p.add(screen + ": " + at(a) + ": " + std::to_string(g) + " px to the next tile " + side + ", not " +
+              std::to_string(least) + (least == most ? "" : " .. " + std::to_string(most)));
+    };
+    auto edge = [&](int m, const char* side) {
+      if (m != margin)
+        p.add(screen + ": " + at(a) + ": " + std::to_string(m) + " px to the " + side + " edge, not " +
+              std::to_string(margin));
+    };
+    if (right >= 0) gap(right, "right"); else edge(ax1 - a.x1, "right");
+    if (above >= 0) gap(above, "above"); else edge(ay1 - a.y1, "top");
+    if (!left) edge(a.x0 - ax0, "left");
+    if (!below) edge(a.y0 - ay0, "bottom");
+  }
+}
+
 void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start,
                  const std::vector<std::vector<std::string>>& languages, Problems& p) {
   const std::string screen = s["screen"] ? s["screen"].as<std::string>() : std::string("(unnamed)");
@@ -342,6 +518,19 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   for (const Pair& e : setup) route(e);
   hmi_extents_count = 0;
   const Snapshot ready = take();
+  // contrast: a least ratio, or {least, area: [x0, y0, x1, y1]}.
+  ContrastRule contrast;
+  if (s["contrast"] && s["contrast"].IsScalar()) contrast.least = s["contrast"].as<double>();
+  if (s["contrast"] && s["contrast"].IsMap()) {
+    const YAML::Node& c = s["contrast"];
+    contrast.least = c["least"] ? c["least"].as<double>() : 0;
+    if (c["area"] && c["area"].size() == 4)
+      contrast.area = HmiExtent{c["area"][0].as<int16_t>(), c["area"][1].as<int16_t>(), c["area"][2].as<int16_t>(),
+                                c["area"][3].as<int16_t>()};
+  }
+  std::set<std::string> seen;
+  if (contrast.least > 0) checkContrast(screen, contrast, seen, p);
+  for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
 
   for (const auto& kv : s["values"]) {
     const std::string name = kv.first.as<std::string>();
@@ -369,6 +558,7 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
       restore(ready);
       const int32_t from = values.size() == 1 ? single : (i > 0 ? values[i - 1] : values[1]);
       checkValue(screen, name, from, values[i], p);
+      if (contrast.least > 0) checkContrast(screen, contrast, seen, p);
     }
   }
 

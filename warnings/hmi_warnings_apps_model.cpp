@@ -111,6 +111,9 @@ void EnterParkAidChoice(void) {
 }
 
 void EnterParkAid(void) {
+  // 21 can be raised and shown inside the tick that runs before its
+  // activation is checked: check it first, so it starts afresh.
+  CheckWarning21();
   S.kind = WRN_APPS_PARK_AID;
   S.choice = 0;
   ShowCameraHint(1);

@@ -40,6 +40,31 @@ TEST(VirtualClock, HighestPriorityFirstAndTimeOnlyWhenAllWait) {
   board::halt();
 }
 
+// FIFO scheduling: a thread preempted by a higher-priority one goes back to
+// the head of its priority, ahead of an equal that was ready before.
+TEST(VirtualClock, PreemptedThreadResumesBeforeItsEqualPriorityPeers) {
+  board::start(board::Clock::Virtual);
+  board::run_program([]() -> int {
+    auto a = attr(12, "a");
+    kern::ThreadCreate(0, [](void*) -> void* {
+      log("a");
+      auto b = attr(12, "b");
+      kern::ThreadCreate(0, [](void*) -> void* { log("b"); return nullptr; }, nullptr, &b);
+      log("a2");  // an equal does not preempt
+      auto h = attr(20, "h");
+      kern::ThreadCreate(0, [](void*) -> void* { log("h"); return nullptr; }, nullptr, &h);
+      log("a3");
+      return nullptr;
+    }, nullptr, &a);
+    log("main");
+    return 0;
+  });
+  board::run_for(board::kNsPerMs);
+  std::vector<std::string> want = {"a@0", "a2@0", "h@0", "a3@0", "b@0", "main@0"};
+  EXPECT_EQ(g_log, want);
+  board::halt();
+}
+
 TEST(VirtualClock, BusyWaitKeepsTheProcessor) {
   board::start(board::Clock::Virtual);
   board::run_program([]() -> int {
@@ -244,6 +269,37 @@ TEST(Memory, FreedSpaceIsReusedOnceTheWindowIsUsedUp) {
     EXPECT_LE(phys + (1 << 20), 0x80000000 + (64 << 20));
     kern::munmap(p, 1u << 20);
   }
+  board::halt();
+}
+
+// On the target's one processor a new thread of higher priority runs up to its
+// first wait before its creator goes on; the program's drivers rely on it (a
+// handler thread attaches its interrupt before the first transfer starts).
+TEST(RealClock, HigherPriorityThreadRunsToItsFirstWaitBeforeItsCreatorGoesOn) {
+  board::start(board::Clock::Real);
+  static std::atomic<int> order{0}, high_at{-1}, high_after_wait{-1}, main_at{-1}, task_at{-1};
+  board::run_program([]() -> int {
+    auto high = attr(20, "high");
+    kern::ThreadCreate(0, [](void*) -> void* {
+      high_at = order++;
+      kern::usleep(20000);  // its first wait: the creator goes on from here
+      high_after_wait = order++;
+      return nullptr;
+    }, nullptr, &high);
+    main_at = order++;
+    g_task = os_task_create(0x7FFF, 12, [] {
+      task_at = order++;
+      os_event_wait(g_task);
+    }, 0);
+    os_task_start(g_task);
+    EXPECT_EQ(task_at.load(), 2);
+    os_start();
+    return 0;
+  });
+  EXPECT_TRUE(board::run_until([] { return high_after_wait.load() >= 0; }, 2000 * board::kNsPerMs));
+  EXPECT_EQ(high_at.load(), 0);
+  EXPECT_EQ(main_at.load(), 1);
+  EXPECT_EQ(high_after_wait.load(), 3);
   board::halt();
 }
 

@@ -1,28 +1,21 @@
 // The placeholder charts follow the execution model and answer "no".
 #include <gtest/gtest.h>
 
-#include "charts/hmi_fuel_econ_model.h"
-#include "charts/hmi_gauge_mode_model.h"
-#include "charts/hmi_settings_model.h"
-#include "charts/hmi_trip_mode_model.h"
+#include "charts/hmi_info_model.h"
 
 namespace {
 
 TEST(PendingCharts, EventBytesAreRestoredAndQueriesSayNo) {
-  hmi_gauge_mode_model_init();
-  hmi_gauge_mode_model_init_data();
-  EXPECT_EQ(_sfEvent_hmi_gauge_mode_model_, HMI_EVENT_NONE);
-  hmi_gauge_mode_model_gateway();
-  hmi_gauge_mode_model_enter();  // before start: ignored
-  hmi_gauge_mode_model_start();
-  hmi_gauge_mode_model_enter();
-  hmi_gauge_mode_model_onKeyOk(HMI_KEY_ACTION_PRESS);
-  hmi_gauge_mode_model_exit();
-  EXPECT_EQ(_sfEvent_hmi_gauge_mode_model_, HMI_EVENT_NONE);
-
-  EXPECT_EQ(hmi_trip_mode_model_isResetShown(), 0);
-  EXPECT_EQ(hmi_fuel_econ_model_isResetShown(), 0);
-  EXPECT_EQ(hmi_settings_model_isModal(), 0);
+  hmi_info_model_init();
+  hmi_info_model_init_data();
+  EXPECT_EQ(_sfEvent_hmi_info_model_, HMI_EVENT_NONE);
+  hmi_info_model_gateway();
+  hmi_info_model_enter();  // before start: ignored
+  hmi_info_model_start();
+  hmi_info_model_enter();
+  hmi_info_model_onKeyOk(HMI_KEY_ACTION_PRESS);
+  hmi_info_model_exit();
+  EXPECT_EQ(_sfEvent_hmi_info_model_, HMI_EVENT_NONE);
 }
 
 }  // namespace

@@ -70,10 +70,12 @@ void Ticks(int n) {
 
 // ---- language, logic ---------------------------------------------------------
 
+#ifndef HMI_FAKES_REAL_LANGUAGE
 uint8_t HmiLngSetLanguage(uint8_t language) {
   Log("lng." + std::to_string(language));
   return language <= 2;
 }
+#endif
 uint8_t HmiLogicIsResetOrSettingsActive(void) { return gWorld.reset_or_settings; }
 
 // ---- warnings ----------------------------------------------------------------
@@ -121,7 +123,9 @@ void Enter(const std::string& chart) {
 HMI_FAKE_APP(hmi_gauge_mode_model, "gauge")
 HMI_FAKE_APP(hmi_trip_mode_model, "trip")
 HMI_FAKE_APP(hmi_fuel_econ_model, "fuel")
+#ifndef HMI_FAKES_REAL_TRUCK_APPS
 HMI_FAKE_APP(hmi_truck_apps_model, "truck")
+#endif
 HMI_FAKE_APP(hmi_settings_model, "settings")
 HMI_FAKE_APP(hmi_info_model, "info")
 
@@ -132,4 +136,6 @@ void hmi_warnings_apps_model_onKeyForward(uint8_t action) { Key("wapps", "Forwar
 void hmi_warnings_apps_model_onKeyOk(uint8_t action) { Key("wapps", "Ok", action); }
 
 void hmi_info_model_popupHidden(void) { Log("info.popupHidden"); }
+#ifndef HMI_FAKES_REAL_TRUCK_APPS
 void hmi_truck_apps_model_requestTrailerPage(void) { Log("truck.requestTrailerPage"); }
+#endif

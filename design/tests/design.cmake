@@ -27,6 +27,17 @@ hmi_add_test(design_golden_warnings_test SOURCES ${HMI_DESIGN_TESTS}/golden_warn
 # The engineering test mode's lines and its place under the pop-ups.
 hmi_add_test(design_golden_etm_test SOURCES ${HMI_DESIGN_TESTS}/golden_etm_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
 
+# Gauge mode, trip computer and fuel economy screens.
+hmi_add_test(design_golden_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_apps_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+
+# The truck apps screens.
+hmi_add_test(design_golden_truck_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_truck_apps_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)
+
+# The settings screens in three languages.
+hmi_add_test(design_golden_settings_test SOURCES ${HMI_DESIGN_TESTS}/golden_settings_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)
+
 # The design check on a small design: each case file is one check; the
 # compiler must pass the good one and name the fault in the others. The
 # compiler is a host tool: cross builds leave these to the host build.
@@ -52,6 +63,17 @@ hmi_design_check_case(not_shown "hidden_text \"OK\": its text object is not show
 hmi_design_check_case(no_text_object "not_a_text \"OK\": the name reaches no text object")
 hmi_design_check_case(no_name "missing_text \"OK\": no such name")
 hmi_design_check_case(language "field_text \"text 1 in English\": [0-9]+ pixels wide in a box of 60")
+# The measures (tiles on the grid, contrast of texts) on a design of their own.
+foreach(hmi_case measures_good off_grid low_contrast)
+  add_test(NAME design_check_${hmi_case}
+    COMMAND hmi_designc --check ${HMI_CHECK_CASES}/${hmi_case}.yaml --images ${HMI_IMAGE_DIR}
+            -o ${CMAKE_CURRENT_BINARY_DIR}/check_${hmi_case}.cpp ${HMI_CHECK_CASES}/measures_design.yaml)
+endforeach()
+set_tests_properties(design_check_measures_good PROPERTIES FAIL_REGULAR_EXPRESSION "check:")
+set_tests_properties(design_check_off_grid PROPERTIES
+  PASS_REGULAR_EXPRESSION "the tile at 8, 8: 6 px to the next tile right, not 7 \\.\\. 8")
+set_tests_properties(design_check_low_contrast PROPERTIES
+  PASS_REGULAR_EXPRESSION "\"Hi\" #F2F5F8 on #3A9BFF at [0-9]+, [0-9]+: contrast 2\\.6:1, below 4\\.5:1")
 # The product design names every logic name; a design without functions for
 # them is refused name by name.
 file(STRINGS ${CMAKE_SOURCE_DIR}/design/animation_names.def hmi_def_lines REGEX "^HMI_ANIMATION")

@@ -208,4 +208,26 @@ TEST_F(ParkAid, DoorPopupGivingWayToTheParkAidPopupSendsDoorCodeZero) {
   EXPECT_EQ(RowsOf(rows, kRowDoorDisplayed), (Rows{{kRowDoorDisplayed, 1, 0}, {kRowDoorDisplayed, 0, 0}}));
 }
 
+// 21 raised again while another pop-up holds the area starts afresh with its
+// On/Off choice, whatever the driver left open the last time.
+TEST_F(ParkAid, RaisedAgainUnderAnotherPopupStartsWithItsChoice) {
+  Put("RearParkAidStatus", 1);
+  Put("RearCameraAvailable", 1);
+  Put("RearParkPopupRequest", 1);
+  Put("PowerSteeringBits", 4);  // warning 10 holds the area in rotation
+  for (int t = 0; t <= 40; ++t) Step();
+  ASSERT_EQ(stWrnPopupID, 21);
+  Press("KeyOk");  // On chosen: the camera list opens
+  ASSERT_EQ(value[HMI_ANIM_warnings_config], 22);
+  Put("RearParkPopupRequest", 0);
+  for (int t = 0; t < 5; ++t) Step();
+  ASSERT_EQ(WrnMgrIsActive(21), 0);
+  ASSERT_EQ(stWrnPopupID, 10);
+  Put("RearParkPopupRequest", 1);
+  for (int t = 0; t < 200 && stWrnPopupID != 21; ++t) Step();
+  ASSERT_EQ(stWrnPopupID, 21);
+  EXPECT_EQ(value[HMI_ANIM_warnings_config], 21);
+  EXPECT_EQ(stWrnAppsModel.choice, WRN_APPS_CURSOR_ON);
+}
+
 }  // namespace

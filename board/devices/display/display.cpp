@@ -19,6 +19,7 @@ const uint32_t kLayerRegs[6][11] = {
 constexpr uint32_t kStatus = 0x20, kMask = 0x24, kListAddr = 0x40, kListWords = 0x44, kListStart = 0x48;
 constexpr uint32_t kCtrl = 0x10100;
 constexpr uint32_t kFrameBit = 4, kDoneBit = 2;
+constexpr uint32_t kLayerRegsFirst = 0x10000;  // the layers' and the panel's registers from here on
 
 // Engine time: a fixed start, then per word and per pixel touched.
 uint64_t list_ns(const RunStats& s) { return 1000 + s.words * 10 + s.pixels * 5; }
@@ -48,7 +49,7 @@ uint16_t Controller::r16(uint32_t off) const {
 }
 
 uint32_t Controller::read(uint32_t offset, int width) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (offset + uint32_t(width) > kRegSize) return 0;
   if (offset == kListStart && width == 1) return busy_ ? 1 : 0;
   uint32_t v = 0;
@@ -57,7 +58,7 @@ uint32_t Controller::read(uint32_t offset, int width) {
 }
 
 void Controller::write(uint32_t offset, int width, uint32_t value) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (offset + uint32_t(width) > kRegSize) return;
   if (offset == kStatus && width == 4) {
     // A status bit is acknowledged by writing a word with that bit 0.
@@ -67,6 +68,7 @@ void Controller::write(uint32_t offset, int width, uint32_t value) {
   }
   const uint32_t old_ctrl = r32(kCtrl);
   std::memcpy(&regs_[offset], &value, size_t(width));
+  if (offset + uint32_t(width) > kLayerRegsFirst) layers_stale_ = true;
   if (offset == kListStart && width == 1 && (value & 1)) {
     if (busy_) {
       ++faults_.busy_start;
@@ -89,15 +91,16 @@ void Controller::start_frames() {
 }
 
 void Controller::frame_tick() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (!(r32(kCtrl) & 0x80000000u)) {
     frames_running_ = false;
     return;
   }
   ++frames_;
   // The panel reads every enabled layer each frame.
+  const LayerView* views = layers();
   for (int n = 0; n < 6; ++n) {
-    const LayerView v = decode(n);
+    const LayerView& v = views[n];
     if (!v.enabled || v.width <= 0 || v.height <= 0) continue;
     const uint64_t len = uint64_t(v.height - 1) * v.stride + uint64_t(v.width) * (v.wide ? 2 : 1);
     if (!board::phys_range_live(v.display, len)) ++faults_.display_read;
@@ -110,7 +113,7 @@ void Controller::frame_tick() {
 }
 
 void Controller::execute(uint32_t addr, uint32_t count) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   RunStats st;
   const auto* words = static_cast<const uint32_t*>(board::phys_to_host(addr, size_t(count) * 4));
   if (!words || count == 0) {
@@ -119,7 +122,7 @@ void Controller::execute(uint32_t addr, uint32_t count) {
     st = engine_.run(words, count);
   }
   board::schedule_in(list_ns(st), [this] {
-    std::lock_guard<std::recursive_mutex> g2(m_);
+    std::lock_guard<board::DeviceMutex> g2(m_);
     busy_ = false;
     ++done_;
     const uint32_t s = r32(kStatus) | kDoneBit;
@@ -130,9 +133,20 @@ void Controller::execute(uint32_t addr, uint32_t count) {
 
 uint8_t* Controller::map(uint64_t phys, size_t len) { return static_cast<uint8_t*>(board::phys_to_host(phys, len)); }
 
+bool Controller::block(uint64_t phys, Block* out) { return board::phys_block(phys, &out->phys, &out->len, &out->host); }
+
+const LayerView* Controller::layers() {
+  if (layers_stale_) {
+    for (int n = 0; n < 6; ++n) layers_[n] = decode(n);
+    layers_stale_ = false;
+  }
+  return layers_;
+}
+
 bool Controller::shown(uint64_t phys, size_t len) {
+  const LayerView* views = layers();
   for (int n = 0; n < 6; ++n) {
-    const LayerView v = decode(n);
+    const LayerView& v = views[n];
     if (!v.enabled) continue;
     const uint64_t size = uint64_t(v.stride) * uint64_t(v.height);
     if (phys < uint64_t(v.origin) + size && uint64_t(v.origin) < phys + len) return true;
@@ -160,37 +174,37 @@ LayerView Controller::decode(int n) const {
 }
 
 Faults Controller::faults() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return faults_;
 }
 uint64_t Controller::frames() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return frames_;
 }
 uint64_t Controller::lists_done() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return done_;
 }
 bool Controller::busy() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return busy_;
 }
 LayerView Controller::layer(int n) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return decode(n);
 }
 uint32_t Controller::reg32(uint32_t offset) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return offset + 4 <= kRegSize ? r32(offset) : 0;
 }
 
 RunStats Controller::run_words(const uint32_t* words, size_t n) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return engine_.run(words, n);
 }
 
 Picture Controller::compose() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   LayerView v[6];
   for (int n = 0; n < 6; ++n) v[n] = decode(n);
   int w = r16(0x10008) + 1, h = r16(0x10016) + 1;

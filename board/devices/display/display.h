@@ -56,7 +56,10 @@ class Controller : public board::Device, private EngineMemory {
 
  private:
   uint8_t* map(uint64_t phys, size_t len) override;
+  bool block(uint64_t phys, Block* out) override;
   bool shown(uint64_t phys, size_t len) override;
+  // The layers as their registers stand, decoded again only after a write.
+  const LayerView* layers();
   uint32_t r32(uint32_t off) const;
   uint16_t r16(uint32_t off) const;
   LayerView decode(int n) const;
@@ -64,7 +67,7 @@ class Controller : public board::Device, private EngineMemory {
   void execute(uint32_t addr, uint32_t count);
   void start_frames();
 
-  std::recursive_mutex m_;
+  board::DeviceMutex m_;
   std::vector<uint8_t> regs_;
   Faults faults_;
   Engine engine_;
@@ -73,6 +76,8 @@ class Controller : public board::Device, private EngineMemory {
   uint64_t frames_ = 0;
   uint64_t next_frame_ns_ = 0;
   uint64_t done_ = 0;
+  LayerView layers_[6];
+  bool layers_stale_ = true;
 };
 
 // The panel picture helpers: PNG files and comparisons for tests. write_png

@@ -28,13 +28,29 @@ uint8_t* Engine::row(const Surface& s, int x, int y, int count, bool write) {
   const int64_t off = (int64_t(y) * s.pstride + x) * s.bpp;
   const uint32_t addr = uint32_t((int64_t(s.addr) + off) & kEngineAddressMask);
   const size_t len = size_t(count) * size_t(s.bpp);
-  uint8_t* p = mem_->map(phys(addr), len);
+  uint8_t* p = translate(phys(addr), len);
   if (!p) {
     ++faults_->bad_access;
     return nullptr;
   }
   if (write && mem_->shown(phys(addr), len)) ++faults_->shown_write;
   return p;
+}
+
+uint8_t* Engine::translate(uint64_t phys, size_t len) {
+  for (int k = 0; k < block_count_; ++k) {
+    const EngineMemory::Block& b = blocks_[k];
+    if (phys >= b.phys && phys - b.phys <= b.len && len <= b.len - (phys - b.phys)) return b.host + (phys - b.phys);
+  }
+  EngineMemory::Block b;
+  if (!mem_->block(phys, &b) || phys - b.phys > b.len || len > b.len - (phys - b.phys)) return nullptr;
+  if (block_count_ < kBlocks) {
+    blocks_[block_count_++] = b;
+  } else {
+    blocks_[block_next_] = b;
+    block_next_ = (block_next_ + 1) % kBlocks;
+  }
+  return b.host + (phys - b.phys);
 }
 
 uint32_t Engine::get(const uint8_t* p, int b) const {
@@ -66,17 +82,15 @@ inline uint32_t mix16(uint32_t dst, uint32_t src, uint32_t a) {
   const uint32_t bl = mix_channel(src & 31, dst & 31, a);
   return 0x8000u | r << 10 | g << 5 | bl;
 }
-// Fills n 16-bit pixels with one value, doubling what is already written.
+// Fills n 16-bit pixels with one value, 32 bytes at a time (wide stores).
 inline void fill16(uint8_t* p, int n, uint16_t v) {
   if (n <= 0) return;
-  std::memcpy(p, &v, 2);
-  size_t done = 2;
   const size_t total = size_t(n) * 2;
-  while (done < total) {
-    const size_t k = std::min(done, total - done);
-    std::memcpy(p + done, p, k);
-    done += k;
-  }
+  uint16_t pattern[16];
+  for (uint16_t& q : pattern) q = v;
+  size_t done = 0;
+  for (; done + sizeof pattern <= total; done += sizeof pattern) std::memcpy(p + done, pattern, sizeof pattern);
+  for (; done < total; done += 2) std::memcpy(p + done, &v, 2);
 }
 // One row of an alpha copy at 16 bits a pixel. Selects rather than branches
 // (alpha maps change from pixel to pixel), and rows never overlap, so the
@@ -441,6 +455,8 @@ RunStats Engine::run(const uint32_t* w, size_t n) {
   while (i < n) {
     const uint32_t c = w[i];
     stats_.words = i;
+    // Blocks may be freed between lists, never within a command.
+    forget_blocks();
     if ((c >> 24) == 0xF1) {
       const size_t k = (c >> 16) & 0xFF;
       if (!need(k)) return stats_;
@@ -501,9 +517,11 @@ RunStats Engine::run(const uint32_t* w, size_t n) {
         texture_rect(w + i + 1);
         ops = 9; break;
       case 0xE1150000u: case 0xE1110000u: {
-        std::vector<uint32_t> p;
+        std::vector<uint32_t>& p = points_;
+        p.clear();
         if (!points(0xE3000000u, 1, &p)) return stats_;
-        std::vector<int32_t> xy;
+        std::vector<int32_t>& xy = xy_;
+        xy.clear();
         for (uint32_t v : p) {
           if (c == 0xE1150000u) {
             xy.push_back(x12(v));
@@ -517,9 +535,11 @@ RunStats Engine::run(const uint32_t* w, size_t n) {
         continue;
       }
       case 0x21120000u: {
-        std::vector<uint32_t> p;
+        std::vector<uint32_t>& p = points_;
+        p.clear();
         if (!points(0x23000000u, 1, &p)) return stats_;
-        std::vector<int32_t> xy;
+        std::vector<int32_t>& xy = xy_;
+        xy.clear();
         for (uint32_t v : p) {
           xy.push_back(int16_t(v & 0xFFFF));
           xy.push_back(int16_t(v >> 16));
@@ -528,10 +548,11 @@ RunStats Engine::run(const uint32_t* w, size_t n) {
         continue;
       }
       case 0x21180000u: {
-        std::vector<uint32_t> p;
+        std::vector<uint32_t>& p = points_;
+        p.clear();
         if (!points(0x23000000u, 4, &p)) return stats_;
-        std::vector<int64_t> v(p.begin(), p.end());
-        texture_quad(v);
+        quad_.assign(p.begin(), p.end());
+        texture_quad(quad_);
         continue;
       }
       default:

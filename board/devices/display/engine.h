@@ -13,8 +13,15 @@ namespace display {
 // physical range, or null when the range is not wholly inside one live block.
 class EngineMemory {
  public:
+  struct Block {
+    uint64_t phys = 0;
+    size_t len = 0;
+    uint8_t* host = nullptr;
+  };
   virtual ~EngineMemory() = default;
   virtual uint8_t* map(uint64_t phys, size_t len) = 0;
+  // The live block holding phys; false when none does.
+  virtual bool block(uint64_t phys, Block* out) = 0;
   // True when the range overlaps a buffer that an enabled layer shows.
   virtual bool shown(uint64_t phys, size_t len) = 0;
 };
@@ -81,6 +88,18 @@ class Engine {
   bool texel(int64_t u, int64_t v, uint32_t* out);
   void copy(const uint32_t* o);
   void alpha_copy(const uint32_t* o);
+
+  // The blocks a command touches, translated once for all its rows.
+  void forget_blocks() { block_count_ = 0; }
+  uint8_t* translate(uint64_t phys, size_t len);
+  static constexpr int kBlocks = 4;
+  EngineMemory::Block blocks_[kBlocks];
+  int block_count_ = 0;
+  int block_next_ = 0;
+  // Operands of the point lists, kept so a list allocates nothing.
+  std::vector<uint32_t> points_;
+  std::vector<int32_t> xy_;
+  std::vector<int64_t> quad_;
 
   EngineMemory* mem_;
   Faults* faults_;

@@ -16,13 +16,13 @@ constexpr uint32_t kCondEither = 2;
 }  // namespace
 
 uint32_t RegisterFile::read(uint32_t offset, int) {
-  std::lock_guard<std::mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   size_t i = offset / 4;
   return i < regs_.size() ? regs_[i] : 0;
 }
 
 void RegisterFile::write(uint32_t offset, int, uint32_t value) {
-  std::lock_guard<std::mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   size_t i = offset / 4;
   if (i < regs_.size()) regs_[i] = value;
 }
@@ -54,7 +54,7 @@ void SerialLink::attach() {
 }
 
 void SerialLink::set_peer(WirePeer* peer) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   peer_ = peer;
 }
 
@@ -66,7 +66,7 @@ void SerialLink::raise(int irq) {
 void SerialLink::notify() {
   WirePeer* p;
   {
-    std::lock_guard<std::recursive_mutex> g(m_);
+    std::lock_guard<board::DeviceMutex> g(m_);
     p = peer_;
   }
   if (p) p->display_changed();
@@ -95,7 +95,7 @@ void SerialLink::tip_update(uint32_t old_pending) {
 }
 
 uint32_t SerialLink::block_read(int block, uint32_t offset) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   switch (block) {
     case kBlockIntLines:
       if (offset == 0x00) return il_enable_;
@@ -119,7 +119,7 @@ uint32_t SerialLink::block_read(int block, uint32_t offset) {
 void SerialLink::block_write(int block, uint32_t offset, uint32_t value) {
   bool tell = false;
   {
-    std::lock_guard<std::recursive_mutex> g(m_);
+    std::lock_guard<board::DeviceMutex> g(m_);
     switch (block) {
       case kBlockIntLines: {
         uint32_t old = il_status_ & il_enable_;
@@ -176,27 +176,27 @@ void SerialLink::block_write(int block, uint32_t offset, uint32_t value) {
 }
 
 bool SerialLink::transfer_line() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return ctrl_regs_[0x10 / 4] & kBit2;
 }
 
 bool SerialLink::port_running() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return port_config_ == kPortConfig && port_control_ == kPortRun;
 }
 
 bool SerialLink::word_loaded() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return loaded_;
 }
 
 uint64_t SerialLink::port_resets() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return resets_;
 }
 
 bool SerialLink::exchange(uint16_t peer_word, uint16_t* display_word) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (!port_running() || !loaded_) return false;
   *display_word = tx_word_;
   rx_word_ = peer_word;
@@ -208,14 +208,14 @@ bool SerialLink::exchange(uint16_t peer_word, uint16_t* display_word) {
 }
 
 void SerialLink::set_request_line(bool high) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (high == request_) return;
   request_ = high;
   line_edge(3, high);
 }
 
 void SerialLink::set_end_line(bool high, bool interrupt) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (high == end_line_) return;
   end_line_ = high;
   if (high) ctrl_regs_[0x00] |= kBit2;
@@ -229,7 +229,7 @@ void SerialLink::set_end_line(bool high, bool interrupt) {
 }
 
 void SerialLink::idle_strobe() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   if (!strobe_) return;
   strobe_ = false;
   line_edge(2, false);
@@ -246,17 +246,17 @@ uint32_t SerialLink::reg(uint64_t block, uint32_t offset) {
 }
 
 uint64_t SerialLink::interrupts_raised(int irq) {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return irq >= 0 && irq < 64 ? raised_[irq] : 0;
 }
 
 uint64_t SerialLink::words_moved() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return words_;
 }
 
 uint64_t SerialLink::stopped_port_writes() {
-  std::lock_guard<std::recursive_mutex> g(m_);
+  std::lock_guard<board::DeviceMutex> g(m_);
   return stopped_writes_;
 }
 

@@ -45,7 +45,7 @@ class RegisterFile : public Device {
   void write(uint32_t offset, int, uint32_t value) override;
 
  private:
-  std::mutex m_;
+  board::DeviceMutex m_;
   std::vector<uint32_t> regs_;
 };
 
@@ -89,7 +89,7 @@ class SerialLink {
   void raise(int irq);
   void notify();
 
-  std::recursive_mutex m_;
+  board::DeviceMutex m_;
   WirePeer* peer_ = nullptr;
   // Interrupt lines.
   uint32_t il_enable_ = 0, il_status_ = 0, il_cond_ = 0;

@@ -59,6 +59,30 @@ constexpr RowField kRowFields[] = {
     {60, "CurrentConnectedTrailer"}, {70, "RainSensingWipersSetting"},
 };
 
+// What a system reset (row 16) restores: every setting's factory value.
+struct FieldDefault {
+  const char* field;
+  uint8_t value;
+};
+constexpr FieldDefault kSettingDefaults[] = {
+    {"RearParkAidSetting", 0},         {"TrailerBrkModeSetting", 1},
+    {"TrailerSwayCtrlSetting", 0},     {"AutoLampDelaySetting", 2},
+    {"AutoLockSetting", 0},            {"AutoUnlockSetting", 0},
+    {"UnlockingSetting", 1},           {"StabilixSetting", 0},
+    {"MaxMphSetting", 1},              {"SpeedWarnSetting", 3},
+    {"VolumeLimitSetting", 1},         {"LanguageSetting", 0},
+    {"UnitSetting", 0},                {"MenuControlSetting", 0},
+    {"RearCameraDelaySetting", 1},     {"RearCameraVisualAidSetting", 1},
+    {"RearCameraGuideSetting", 2},     {"PowerRunningBoardsSetting", 0},
+    {"EasyEntryExitSetting", 0},       {"OilLifeResetSetting", 0},
+    {"DteCalculationSetting", 0},      {"CourtesyWipeSetting", 0},
+    {"RemoteStartDurationSetting", 1}, {"RemoteStartHeaterAcSetting", 0},
+    {"RemoteStartFrontDefrostSetting", 1}, {"RemoteStartRearDefrostSetting", 1},
+    {"RemoteStartDriverSeatSetting", 0},   {"RemoteStartPassSeatSetting", 0},
+    {"RemoteStartQuietStartSetting", 1},   {"RainSensingWipersSetting", 1},
+};
+constexpr uint32_t kMaxSentrelKeys = 13;
+
 const char* const kTripAFields[] = {"TripADistance", "TripAHours", "TripAMinutes",
                                     "TripASeconds", "TripAFuelUsed", "TripAFuelEconomy"};
 const char* const kTripBFields[] = {"TripBDistance", "TripBHours", "TripBMinutes",
@@ -268,6 +292,11 @@ void VehicleController::clear_logs() {
   keepalives_.clear();
 }
 
+void VehicleController::keep_logs(bool on) {
+  std::lock_guard<std::recursive_mutex> g(m_);
+  keep_logs_ = on;
+}
+
 // ---- The wire ----
 
 void VehicleController::pulse_request_locked() {
@@ -290,24 +319,26 @@ void VehicleController::request_tick() {
   schedule_in(timing_.request_retry_ns, [this] { request_tick(); });
 }
 
-std::vector<uint16_t> VehicleController::build_frame_locked(int* msg, bool* faulty, std::vector<uint8_t>* payload) {
+void VehicleController::build_frame_locked(int* msg, bool* faulty, std::vector<uint8_t>* payload,
+                                           std::vector<uint16_t>* out) {
   *msg = 0;
   *faulty = false;
   payload->clear();
+  std::vector<uint16_t>& w = *out;
+  w.clear();
   if (faults_.oversize_length > 0) {
     --faults_.oversize_length;
     *msg = kMsgPeriodic;
     *faulty = true;
     uint16_t len = faults_.oversize_word;
-    std::vector<uint16_t> w;
     w.push_back(len);
     w.push_back(static_cast<uint16_t>((kTypeData << 8) | kMsgPeriodic));
     for (int k = 0; k < (len - 2) / 2; ++k) w.push_back(0x5A5A);
     w.push_back(byte_sum(w.data(), w.size()));
-    return w;
+    return;
   }
   int m = due_[kMsgPeriodic] ? kMsgPeriodic : due_[kMsgEtm] ? kMsgEtm : due_[kMsgTrailerNames] ? kMsgTrailerNames : 0;
-  if (m == 0) return {};
+  if (m == 0) return;
   *msg = m;
   const uint8_t* src = m == kMsgPeriodic ? periodic_ : m == kMsgEtm ? etm_ : trailers_;
   size_t L = m == kMsgPeriodic ? sizeof periodic_ : m == kMsgEtm ? sizeof etm_ : sizeof trailers_;
@@ -331,7 +362,6 @@ std::vector<uint16_t> VehicleController::build_frame_locked(int* msg, bool* faul
     if (len == L + 2 + (L & 1)) len = static_cast<uint16_t>(len - 2);
     *faulty = true;
   }
-  std::vector<uint16_t> w;
   w.push_back(len);
   w.push_back(static_cast<uint16_t>((type << 8) | id));
   for (size_t k = 0; 2 * k < L; ++k) {
@@ -339,11 +369,46 @@ std::vector<uint16_t> VehicleController::build_frame_locked(int* msg, bool* faul
     w.push_back(static_cast<uint16_t>((src[2 * k] << 8) | lo));
   }
   w.push_back(byte_sum(w.data(), w.size()));
-  return w;
+}
+
+// Room for the longest frame either side sends (a length word up to 1000
+// bytes and more), so the buffers never grow in the middle of a run.
+constexpr size_t kFrameWords = 1024;
+
+template <class T>
+static void empty_with_room(std::vector<T>* v, size_t n) {
+  v->clear();
+  if (v->capacity() < n) v->reserve(n);
+}
+
+// Empties a record for the next transfer; its buffers keep their capacity.
+static void reuse(WireTransfer* r) {
+  std::vector<uint16_t> dw = std::move(r->display_words), vw = std::move(r->vc_words),
+                        df = std::move(r->display_frame);
+  std::vector<uint8_t> vp = std::move(r->vc_payload);
+  *r = WireTransfer{};
+  empty_with_room(&dw, kFrameWords);
+  empty_with_room(&vw, kFrameWords);
+  empty_with_room(&df, kFrameWords);
+  empty_with_room(&vp, 2 * kFrameWords);
+  r->display_words = std::move(dw);
+  r->vc_words = std::move(vw);
+  r->display_frame = std::move(df);
+  r->vc_payload = std::move(vp);
 }
 
 void VehicleController::begin_transfer_locked() {
-  x_ = Xfer{};
+  {
+    std::vector<uint16_t> out = std::move(x_.out), in = std::move(x_.in);
+    WireTransfer rec = std::move(x_.rec);
+    x_ = Xfer{};
+    empty_with_room(&out, kFrameWords);
+    empty_with_room(&in, kFrameWords);
+    reuse(&rec);
+    x_.out = std::move(out);
+    x_.in = std::move(in);
+    x_.rec = std::move(rec);
+  }
   x_.active = true;
   x_.gen = ++gen_;
   x_.resets_at_start = link_.port_resets();
@@ -351,8 +416,7 @@ void VehicleController::begin_transfer_locked() {
   link_.idle_strobe();
   int msg = 0;
   bool faulty = false;
-  std::vector<uint8_t> payload;
-  x_.out = build_frame_locked(&msg, &faulty, &payload);
+  build_frame_locked(&msg, &faulty, &x_.rec.vc_payload, &x_.out);
   if (!x_.out.empty() && faults_.corrupt_tx > 0) {
     --faults_.corrupt_tx;
     x_.corrupt_tx = true;
@@ -365,7 +429,6 @@ void VehicleController::begin_transfer_locked() {
   x_.rec.start_ns = now_ns();
   x_.rec.vc_msg = msg;
   x_.rec.vc_frame_faulty = faulty;
-  x_.rec.vc_payload = std::move(payload);
 }
 
 void VehicleController::schedule_exchange_locked() {
@@ -477,8 +540,11 @@ void VehicleController::finish_locked(bool completed) {
   }
   if (completed) {
     r.display_answer = r.display_words.empty() ? 0 : r.display_words.back();
-    if (r.display_frame_ok && !x_.refuse && x_.in.size() >= r.display_frame.size() && !r.display_frame.empty())
-      apply_display_frame_locked(std::vector<uint16_t>(x_.in.begin(), x_.in.begin() + static_cast<long>(r.display_frame.size())));
+    if (r.display_frame_ok && !x_.refuse && x_.in.size() >= r.display_frame.size() && !r.display_frame.empty()) {
+      empty_with_room(&frame_scratch_, kFrameWords);
+      frame_scratch_.assign(x_.in.begin(), x_.in.begin() + static_cast<long>(r.display_frame.size()));
+      apply_display_frame_locked(frame_scratch_);
+    }
     if (r.vc_msg != 0 && !r.vc_frame_faulty && (r.display_answer & 0xFF) == kAck) due_[r.vc_msg] = false;
   }
   bool omit = false, line_only = false;
@@ -489,7 +555,7 @@ void VehicleController::finish_locked(bool completed) {
     --faults_.end_line_only;
     line_only = true;
   }
-  if (log_.size() < kLogCap) log_.push_back(std::move(x_.rec));
+  if (keep_logs_ && log_.size() < kLogCap) log_.push_back(std::move(x_.rec));
   x_.active = false;
   x_.exchange_scheduled = false;
   uint64_t gen = x_.gen;
@@ -508,19 +574,20 @@ void VehicleController::apply_display_frame_locked(const std::vector<uint16_t>& 
   uint8_t type = static_cast<uint8_t>(f[1] >> 8);
   uint8_t id = static_cast<uint8_t>(f[1] & 0xFF);
   size_t bytes = f[0] >= 2 ? f[0] - 2u : 0;
-  std::vector<uint8_t> payload;
+  std::vector<uint8_t>& payload = payload_scratch_;
+  empty_with_room(&payload, 2 * kFrameWords);
   for (size_t k = 2; k + 1 < f.size() && payload.size() < bytes; ++k) {
     payload.push_back(static_cast<uint8_t>(f[k] >> 8));
     payload.push_back(static_cast<uint8_t>(f[k] & 0xFF));
   }
   if (type == kTypeKeepAlive) {
-    keepalives_.push_back({now_ns(), f.size() > 2 && f[2] == 0x0101});
+    if (keep_logs_) keepalives_.push_back({now_ns(), f.size() > 2 && f[2] == 0x0101});
     return;
   }
   if (type != kTypeAction || id < 1 || id > 77) return;
   int row = id - 1;
   payload.resize(action_length(row), 0);
-  actions_.push_back({now_ns(), row, payload});
+  if (keep_logs_) actions_.push_back({now_ns(), row, payload});
   apply_action_locked(row, payload);
 }
 
@@ -569,8 +636,15 @@ void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>&
     put_locked(row == 66 ? "TripAPaused" : "TripBPaused", 0);
   } else if (row == 17) {
     put_locked("AvgFuelEconomy", 0);
-  } else if (row == 13) {
+  } else if (row == 8 && v == 1) {  // a restricted key is added; 0 only ends the request
+    uint32_t keys = 0;
+    if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, "SentrelCount"))
+      keys = HmiRxRawTake(periodic_, f->byte, f->bit, f->bits);
+    if (keys < kMaxSentrelKeys) put_locked("SentrelCount", keys + 1);
+  } else if (row == 13 && v == 1) {
     put_locked("SentrelCount", 0);
+  } else if (row == 16 && v == 1) {
+    for (const FieldDefault& d : kSettingDefaults) put_locked(d.field, d.value);
   } else if (row >= 71 && row <= 73) {
     std::memcpy(part_numbers_[row - 71], p.data(), 24);
     put_locked(("Ifs" + std::to_string(row - 70) + "PartNumberAck").c_str(), 1);

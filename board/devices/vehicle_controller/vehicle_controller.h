@@ -129,6 +129,9 @@ class VehicleController : public serial::WirePeer {
   uint64_t request_pulses();
   uint64_t dropped_requests();
   void clear_logs();
+  // The logs above grow as they record. Off, nothing is recorded and a running
+  // controller allocates nothing (its working buffers keep their capacity).
+  void keep_logs(bool on);
 
   // serial::WirePeer
   void display_changed() override;
@@ -158,7 +161,7 @@ class VehicleController : public serial::WirePeer {
   void check_abort(uint64_t gen);
   void apply_display_frame_locked(const std::vector<uint16_t>& f);
   void apply_action_locked(int row, const std::vector<uint8_t>& payload);
-  std::vector<uint16_t> build_frame_locked(int* msg, bool* faulty, std::vector<uint8_t>* payload);
+  void build_frame_locked(int* msg, bool* faulty, std::vector<uint8_t>* payload, std::vector<uint16_t>* w);
   void request_tick();
   void period_tick(int msg);
   void pulse_request_locked();
@@ -180,6 +183,9 @@ class VehicleController : public serial::WirePeer {
   std::vector<WireTransfer> log_;
   std::vector<ActionRecord> actions_;
   std::vector<KeepAliveRecord> keepalives_;
+  bool keep_logs_ = true;
+  std::vector<uint16_t> frame_scratch_;  // the display's frame, for apply_display_frame_locked
+  std::vector<uint8_t> payload_scratch_;
   uint64_t pulses_ = 0;
   uint64_t dropped_ = 0;
   uint64_t period_gen_[5] = {};

@@ -33,6 +33,9 @@ constexpr uint64_t kTickNs = 50 * kMs;
 constexpr int kRowIntroComplete = 20;
 constexpr int kRowLastActiveScreen = 45;
 constexpr int kRowContentOnScreen = 63;
+constexpr int kRowLastGaugePage = 46;
+constexpr int kRowLastTripPage = 47;
+constexpr int kRowLastFuelPage = 49;
 
 // Ticks counted from the first one; the key turns just after tick kKeyTick - 1,
 // so tick kKeyTick is the intro's tick 0. The engine runs from intro tick 11.
@@ -105,16 +108,17 @@ struct Case {
   uint32_t last_active_screen;  // as the vehicle keeps it
   uint8_t open_app;             // the application the system chart opens
   uint8_t reported;             // the value of the last-active-screen frame
+  int page_row;                 // the opened application's last-page report, or -1
   Expected expected;
 };
 
 const Case kCases[] = {
-    {"FramesFrom1To25_FuelEconomy", 1, 1, 4, HMI_APP_FUEL, 4, Frames(0, 25)},
-    {"FramesFrom27To50_Trip", 1, 3, 2, HMI_APP_TRIP, 2, Frames(26, 24)},
-    {"FramesFrom93To117_MainMenu", 1, 4, 0, HMI_APP_MAIN_MENU, 0, Frames(92, 25)},
-    {"TimedWithoutRequest_GaugeMode", 0, 1, 1, HMI_APP_GAUGE, 1, Timed()},
-    {"TimedForTypeZero_TruckApps", 1, 0, 3, HMI_APP_TRUCK_APPS, 3, Timed()},
-    {"Model_TruckApps", 1, 2, 3, HMI_APP_TRUCK_APPS, 3, Model()},
+    {"FramesFrom1To25_FuelEconomy", 1, 1, 4, HMI_APP_FUEL, 4, kRowLastFuelPage, Frames(0, 25)},
+    {"FramesFrom27To50_Trip", 1, 3, 2, HMI_APP_TRIP, 2, kRowLastTripPage, Frames(26, 24)},
+    {"FramesFrom93To117_MainMenu", 1, 4, 0, HMI_APP_MAIN_MENU, 0, -1, Frames(92, 25)},
+    {"TimedWithoutRequest_GaugeMode", 0, 1, 1, HMI_APP_GAUGE, 1, kRowLastGaugePage, Timed()},
+    {"TimedForTypeZero_TruckApps", 1, 0, 3, HMI_APP_TRUCK_APPS, 3, -1, Timed()},
+    {"Model_TruckApps", 1, 2, 3, HMI_APP_TRUCK_APPS, 3, -1, Model()},
 };
 
 struct Frame {
@@ -206,11 +210,14 @@ TEST_P(PowerUp, IntroSplashLastApplicationNoticeAndBackToNormal) {
     frames.push_back({static_cast<int>((a.ns - tick_ns(1)) / kTickNs) + 1 - kKeyTick, a.row,
                       a.payload.empty() ? uint8_t{0xFF} : a.payload[0]});
   }
-  const std::vector<Frame> expected_frames = {
-      {0, kRowContentOnScreen, 1},  // the blank screen covered by the intro
-      {kRunTick, kRowLastActiveScreen, c.reported},
-      {c.expected.complete, kRowIntroComplete, 0},
-  };
+  std::vector<Frame> expected_frames = {{0, kRowContentOnScreen, 1}};  // the blank screen covered by the intro
+  // The application opened reports its page (the vehicle's, 0) as it opens.
+  if (c.page_row >= 0) expected_frames.push_back({kRunTick, c.page_row, 0});
+  expected_frames.push_back({kRunTick, kRowLastActiveScreen, c.reported});
+  expected_frames.push_back({c.expected.complete, kRowIntroComplete, 0});
+  // Truck apps report the page they open (the angles page) as they are entered.
+  constexpr int kRowLastTruckAppsPage = 48;
+  if (c.open_app == HMI_APP_TRUCK_APPS) expected_frames.insert(expected_frames.begin() + 1, {kRunTick, kRowLastTruckAppsPage, 1});
   EXPECT_EQ(frames, expected_frames);
 
   // The main menu's deck is up only when the main menu was the screen to open.

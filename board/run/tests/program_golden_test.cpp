@@ -13,15 +13,6 @@
 #include "charts/hmi_system_model_data.h"
 #include "runtime/nuvra_route.h"
 
-// The gauge mode chart is still a placeholder that ignores its keys. Back on
-// its first page goes back to the main menu; this stands in for that one
-// transition so the system chart's closing path runs from a key event.
-extern "C" void __real__Z30hmi_gauge_mode_model_onKeyBackh(uint8_t action);
-extern "C" void __wrap__Z30hmi_gauge_mode_model_onKeyBackh(uint8_t action) {
-  __real__Z30hmi_gauge_mode_model_onKeyBackh(action);
-  if (action == 1) hmi_system_model_requestScreen(0);
-}
-
 namespace {
 
 using namespace program_rig;

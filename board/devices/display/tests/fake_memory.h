@@ -16,6 +16,11 @@ class FakeMemory : public EngineMemory {
     if (phys < base_ || phys + len > base_ + bytes_.size()) return nullptr;
     return bytes_.data() + (phys - base_);
   }
+  bool block(uint64_t phys, Block* out) override {
+    if (phys < base_ || phys >= base_ + bytes_.size()) return false;
+    *out = Block{base_, bytes_.size(), bytes_.data()};
+    return true;
+  }
   bool shown(uint64_t phys, size_t len) override {
     return shown_len_ && phys < shown_at_ + shown_len_ && shown_at_ < phys + len;
   }
