@@ -113,8 +113,10 @@ RC_GTEST_PROP(TrailerOptionsHistory, RandomKeysNamesTrailersAndFlags, ()) {
   }
   RC_TAG(Ta.trailerPart == HMI_TA_TRAILER_OPTIONS ? "options " + std::to_string(stHmiTaOptions.item) : "info");
 
-  // A tick of the chart, wherever it stands, allocates nothing.
+  // A tick of the chart, wherever it stands, allocates nothing (after a few
+  // ticks, so the recording stand-ins hold every animation already).
   for (const char* key : kKeys) SetField(key, 0);
+  for (int t = 0; t < 60; ++t) TruckTick();
   gGfx.calls.clear();
   gGfx.calls.reserve(4096);
   fake_mm_calls.reserve(4096);
