@@ -1,0 +1,99 @@
+// Golden pictures of the trailer options in English, Spanish and French,
+// each reached with the display requests the truck apps chart sends for it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "design/tests/screen_rig.h"
+
+namespace {
+
+using screens::expect_screen;
+using screens::flush;
+using screens::text;
+using screens::value;
+
+const char* const kLanguage[3] = {"en", "es", "fr"};
+
+void lang(const char* name, uint16_t id, int language) { screens::language_text(name, id, uint8_t(language)); }
+
+// The status decks of the trailer page, then its options as OK opens them.
+void open_options(int l) {
+  screens::hide_all_decks();
+  screens::show_odometer(123456, false);
+  value("icons_gears_deck", 1);
+  value("odo_deck", 1);
+  value("tell_tales_deck", 1);
+  value("main_icons_display", 0);
+  value("truck_apps_deck", 0);
+  lang("connection_1_text", 28, l);
+  lang("connection_2_text", 28, l);
+  lang("connection_3_text", 28, l);
+  value("truck_apps_deck", 9);
+  value("trailer_options_icons", 4);
+  value("trailer_options_selection", 1);
+  lang("trailer_options_title_text", 723, l);
+  for (int k = 0; k < 4; ++k) {
+    const std::string line = "trailer_options_line_" + std::to_string(k + 1) + "_text";
+    lang(line.c_str(), uint16_t(716 + k), l);
+  }
+  value("scroll_bar_deck", 1);
+  value("scroll_bar_config", 2);
+  flush();
+}
+
+class GoldenTrailer : public ::testing::TestWithParam<int> {
+ protected:
+  void expect(const std::string& what, const std::function<void(int)>& steps) {
+    const int l = GetParam();
+    expect_screen("trailer_" + what + "_" + kLanguage[l], [&] { steps(l); });
+  }
+};
+
+TEST_P(GoldenTrailer, OptionsFirstPage) {
+  expect("options_page_1", [](int l) { open_options(l); });
+}
+
+// Next from item 4: the second page (items 3..6), item 5 on line 3.
+TEST_P(GoldenTrailer, OptionsSecondPageOnRenameTrailer) {
+  expect("options_page_2", [](int l) {
+    open_options(l);
+    value("trailer_options_selection", 3);
+    for (int k = 0; k < 4; ++k) {
+      const std::string line = "trailer_options_line_" + std::to_string(k + 1) + "_text";
+      lang(line.c_str(), uint16_t(718 + k), l);
+    }
+    flush();
+  });
+}
+
+// The change-active-trailer list with two stored trailers and the cursor on
+// "< no active trailer >"; in French that text fills the 24-character field.
+TEST_P(GoldenTrailer, ChangeActiveTrailerList) {
+  expect("change_active_list", [](int l) {
+    open_options(l);
+    value("truck_apps_deck", 0);
+    value("shared_menu_2_deck", 1);
+    value("shared_menu_2_icons", 4);
+    lang("shared_menu_2_title_text", 716, l);
+    value("shared_menu_2_deck_opacity", 100);
+    text("shared_menu_2_line_1_text", "Boat Trailer");
+    text("shared_menu_2_line_2_text", "Horse Box");
+    lang("shared_menu_2_line_3_text", 47, l);
+    lang("shared_menu_2_line_4_text", 48, l);
+    value("scroll_bar_deck", 1);
+    value("scroll_bar_config", 2);
+    value("shared_menu_2_selection", 4);
+    flush();
+  });
+}
+
+std::string language_name(const ::testing::TestParamInfo<int>& info) {
+  static const char* const kNames[3] = {"English", "Spanish", "French"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, GoldenTrailer, ::testing::Values(0, 1, 2), language_name);
+
+}  // namespace
