@@ -89,6 +89,103 @@ TEST_P(GoldenTrailer, ChangeActiveTrailerList) {
   });
 }
 
+// The delete pages as the chart draws them on the options' status decks.
+void delete_page(int l, int card, uint16_t title) {
+  open_options(l);
+  value("shared_menu_2_deck", 0);
+  value("truck_apps_deck", 7);
+  value("trailer_delete_deck", card);
+  value("trailer_delete_icons", 4);
+  lang("trailer_delete_title_text", title, l);
+  value("scroll_bar_deck", 0);
+}
+
+TEST_P(GoldenTrailer, DeleteListWithTheActiveTrailerMarked) {
+  expect("delete_list", [](int l) {
+    delete_page(l, 1, 718);
+    lang("trailer_delete_line_5_text", 728, l);
+    text("trailer_delete_line_1_text", "Boat Trailer");
+    text("trailer_delete_line_2_text", "Horse Box");
+    text("trailer_delete_line_3_text", "\xC9t\xE9 Camper");
+    lang("trailer_delete_line_4_text", 372, l);
+    value("trailer_delete_selection", 2);
+    value("trailer_delete_line_1_color", 0);
+    value("trailer_delete_line_2_color", 1);
+    value("trailer_delete_line_3_color", 1);
+    value("trailer_delete_line_4_color", 1);
+    flush();
+  });
+}
+
+TEST_P(GoldenTrailer, DeleteConfirmation) {
+  expect("delete_confirm", [](int l) {
+    delete_page(l, 2, 724);
+    text("trailer_delete_confirm_line_1_text", "Horse Box");
+    lang("trailer_delete_confirm_line_2_text", 725, l);
+    lang("trailer_delete_confirm_line_3_part_1_text", 729, l);
+    lang("trailer_delete_confirm_line_3_part_2_text", 730, l);
+    lang("trailer_delete_confirm_line_4_text", 8, l);
+    flush();
+  });
+}
+
+TEST_P(GoldenTrailer, DeletedMessage) {
+  expect("deleted", [](int l) {
+    delete_page(l, 3, 724);
+    text("trailer_delete_popup_line_1_text", "Horse Box");
+    lang("trailer_delete_popup_line_2_text", 731, l);
+    flush();
+  });
+}
+
+TEST_P(GoldenTrailer, NoStoredTrailers) {
+  expect("no_stored", [](int l) {
+    delete_page(l, 0, 720);
+    lang("trailer_delete_no_trailers_line_1_text", 726, l);
+    lang("trailer_delete_no_trailers_line_2_text", 727, l);
+    flush();
+  });
+}
+
+// The reset screen for "Default Trailer", then each card of its hold strip.
+void reset_page(int l, int card) {
+  open_options(l);
+  value("shared_menu_2_deck", 0);
+  value("scroll_bar_deck", 0);
+  value("truck_apps_deck", 6);
+  value("trailer_reset_deck", 0);
+  lang("trailer_reset_title_text", 721, l);
+  lang("trailer_reset_name_text", 47, l);
+  text("trailer_reset_value_text", "  1234\n");
+  text("trailer_reset_units_text", "miles");
+  lang("trailer_reset_hold_text", 60, l);
+  if (card == 1) {
+    lang("trailer_resetting_text", 61, l);
+    value("trailer_reset_deck", 1);
+    value("trailer_reset_width", 36);
+  } else if (card == 2) {
+    lang("trailer_reset_complete_text", 62, l);
+    value("trailer_reset_deck", 2);
+  } else if (card == 3) {
+    lang("trailer_reset_cancelled_text", 63, l);
+    value("trailer_reset_deck", 3);
+  }
+  flush();
+}
+
+TEST_P(GoldenTrailer, ResetHint) {
+  expect("reset_hint", [](int l) { reset_page(l, 0); });
+}
+TEST_P(GoldenTrailer, ResetBarHalfway) {
+  expect("reset_bar", [](int l) { reset_page(l, 1); });
+}
+TEST_P(GoldenTrailer, ResetComplete) {
+  expect("reset_complete", [](int l) { reset_page(l, 2); });
+}
+TEST_P(GoldenTrailer, ResetCancelled) {
+  expect("reset_cancelled", [](int l) { reset_page(l, 3); });
+}
+
 std::string language_name(const ::testing::TestParamInfo<int>& info) {
   static const char* const kNames[3] = {"English", "Spanish", "French"};
   return kNames[info.param];
