@@ -186,6 +186,30 @@ TEST_P(GoldenTrailer, ResetCancelled) {
   expect("reset_cancelled", [](int l) { reset_page(l, 3); });
 }
 
+// Renaming "AB": Forward twice puts the cursor on the third cell, an 'a'
+// with 'Z' above and 'b' below.
+TEST_P(GoldenTrailer, NameEditorOnTheThirdCharacter) {
+  expect("name_editor", [](int l) {
+    open_options(l);
+    const char* const name[15] = {"A", "B", "a", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_", "_"};
+    for (int k = 0; k < 15; ++k) {
+      const std::string cell = "trailer_name_character_" + std::to_string(k + 1) + "_text";
+      text(cell.c_str(), name[k]);
+    }
+    value("trailer_name_position", 3);
+    text("trailer_name_character_up_text", "Z");
+    text("trailer_name_character_down_text", "b");
+    lang("trailer_name_title_text", 720, l);
+    value("shared_menu_2_deck", 0);
+    value("shared_menu_2_icons", 0);
+    value("scroll_bar_deck", 0);
+    value("trailer_name_arrow_config", 0);
+    value("truck_apps_deck", 5);
+    lang("trailer_name_ok_text", 8, l);
+    flush();
+  });
+}
+
 std::string language_name(const ::testing::TestParamInfo<int>& info) {
   static const char* const kNames[3] = {"English", "Spanish", "French"};
   return kNames[info.param];
