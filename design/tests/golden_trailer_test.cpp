@@ -210,6 +210,30 @@ TEST_P(GoldenTrailer, NameEditorOnTheThirdCharacter) {
   });
 }
 
+// The connection checklist's type page, the cursor moved to "Fifth Wheel".
+TEST_P(GoldenTrailer, ChecklistTypePage) {
+  expect("checklist_types", [](int l) {
+    open_options(l);
+    value("scroll_bar_deck", 0);
+    value("main_icons_display", 0);
+    value("truck_apps_deck", 0);
+    lang("connection_1_text", 28, l);
+    lang("connection_2_text", 28, l);
+    lang("connection_3_text", 28, l);
+    value("shared_menu_1_deck", 1);
+    value("shared_menu_1_icons", 4);
+    value("shared_menu_1_selection", 1);
+    lang("shared_menu_1_title_text", 1, l);
+    lang("shared_menu_1_subtitle_text", 2, l);
+    lang("shared_menu_1_line_1_text", 3, l);
+    lang("shared_menu_1_line_2_text", 4, l);
+    lang("shared_menu_1_line_3_text", 5, l);
+    flush();
+    value("shared_menu_1_selection", 2);
+    flush();
+  });
+}
+
 std::string language_name(const ::testing::TestParamInfo<int>& info) {
   static const char* const kNames[3] = {"English", "Spanish", "French"};
   return kNames[info.param];
