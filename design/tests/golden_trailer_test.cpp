@@ -234,6 +234,55 @@ TEST_P(GoldenTrailer, ChecklistTypePage) {
   });
 }
 
+// A question page as the checklist enters it (the type page hidden first).
+void question(int l, uint16_t line_1, uint16_t line_2, int icon, int mode) {
+  open_options(l);
+  value("scroll_bar_deck", 0);
+  value("truck_apps_deck", 0);
+  value("shared_menu_1_deck", 0);
+  value("shared_menu_1_icons", 0);
+  lang("connection_1_text", line_1, l);
+  lang("connection_2_text", line_2, l);
+  lang("connection_3_text", 8, l);
+  value("connection_icons_animation", icon);
+  value("connection_text_mode", mode + (l == 1 ? 2 : 0));
+  value("truck_apps_deck", 3);
+  flush();
+}
+
+// "Kingpin Jaws Locked ?" on its second frame (24 .. 27 blink).
+TEST_P(GoldenTrailer, BlinkingQuestion) {
+  expect("question_kingpin_jaws", [](int l) {
+    question(l, 22, 28, 24, 0);
+    value("connection_icons_animation", 25);
+    flush();
+  });
+}
+
+TEST_P(GoldenTrailer, TwoLineKingpinReleaseHandle) {
+  expect("question_release_handle", [](int l) { question(l, 24, 25, 0, 1); });
+}
+
+TEST_P(GoldenTrailer, LightsQuestion) {
+  expect("question_lights", [](int l) {
+    question(l, 12, 13, 2, 0);
+    lang("connection_lights_1_text", 14, l);
+    lang("connection_lights_2_text", 15, l);
+    lang("connection_lights_3_text", 16, l);
+    lang("connection_lights_4_text", 17, l);
+    flush();
+  });
+}
+
+TEST_P(GoldenTrailer, BrakeGainQuestionWithTheLiveGain) {
+  expect("question_brake_gain", [](int l) {
+    question(l, 18, 28, 5, 0);
+    text("connection_gain_value_text", "   5.7");
+    value("connection_gain_value", 6);
+    flush();
+  });
+}
+
 std::string language_name(const ::testing::TestParamInfo<int>& info) {
   static const char* const kNames[3] = {"English", "Spanish", "French"};
   return kNames[info.param];
