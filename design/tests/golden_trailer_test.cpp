@@ -283,6 +283,24 @@ TEST_P(GoldenTrailer, BrakeGainQuestionWithTheLiveGain) {
   });
 }
 
+// "Tow / Haul", its second page, from the options' information menu.
+TEST_P(GoldenTrailer, TowHaulSecondPage) {
+  expect("tow_haul", [](int l) {
+    open_options(l);
+    value("truck_apps_deck", 4);
+    value("shared_menu_2_deck_opacity", 0);
+    value("truck_apps_deck_opacity", 100);
+    value("scroll_bar_deck", 1);
+    value("scroll_bar_config", 0);
+    lang("truck_apps_list_title_text", 447, l);
+    for (int k = 0; k < 4; ++k) {
+      const std::string line = "truck_apps_list_line_" + std::to_string(k + 1) + "_text";
+      lang(line.c_str(), uint16_t(625 + k), l);
+    }
+    flush();
+  });
+}
+
 std::string language_name(const ::testing::TestParamInfo<int>& info) {
   static const char* const kNames[3] = {"English", "Spanish", "French"};
   return kNames[info.param];
