@@ -58,11 +58,7 @@ uint8_t AskedCount(const Type& t) {
 }
 
 void ShowTypes(uint8_t line) {
-  HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 0);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_1_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_2_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_3_text, kTextBlank28);
-  HmiGfxMarkChanged();
+  HmiTaClearConnectionPage();
   HmiGfxSetValue(HMI_ANIM_shared_menu_1_deck, 1);
   HmiGfxSetValue(HMI_ANIM_shared_menu_1_icons, 4);
   HmiGfxSetValue(HMI_ANIM_shared_menu_1_selection, line);

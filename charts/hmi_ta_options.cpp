@@ -58,7 +58,9 @@ constexpr uint8_t kEditList = 0, kEditEditor = 1, kEditDone = 2;
 constexpr uint8_t kDeleteList = 0, kConfirmShown = 1, kDeletedEntry = 2, kDeletedShown = 3;
 constexpr uint8_t kResetList = 0, kHoldWait = 1, kResetting = 2, kResetCancelled = 3, kResetComplete = 4;
 
-constexpr HmiTaListLook kMenu2Look = {
+}  // namespace
+
+const HmiTaListLook kHmiTaMenu2Look = {
     {HMI_ANIM_shared_menu_2_line_1_text, HMI_ANIM_shared_menu_2_line_2_text, HMI_ANIM_shared_menu_2_line_3_text,
      HMI_ANIM_shared_menu_2_line_4_text},
     {HMI_ANIM_shared_menu_2_line_1_color, HMI_ANIM_shared_menu_2_line_2_color, HMI_ANIM_shared_menu_2_line_3_color,
@@ -66,6 +68,10 @@ constexpr HmiTaListLook kMenu2Look = {
     HMI_ANIM_shared_menu_2_selection,
     2,
     4};
+
+namespace {
+
+const HmiTaListLook& kMenu2Look = kHmiTaMenu2Look;
 constexpr HmiTaListLook kDeleteLook = {
     {HMI_ANIM_trailer_delete_line_1_text, HMI_ANIM_trailer_delete_line_2_text, HMI_ANIM_trailer_delete_line_3_text,
      HMI_ANIM_trailer_delete_line_4_text},
@@ -118,11 +124,7 @@ void PlaceOpening(HmiTaList* l, uint8_t* from_menu, uint8_t* keep) {
 // ---- options menu ---------------------------------------------------------------
 
 void ShowOptionsPage(uint8_t first_item, uint16_t selection, uint16_t scroll_page) {
-  HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 0);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_1_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_2_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_3_text, kTextBlank28);
-  HmiGfxMarkChanged();
+  HmiTaClearConnectionPage();
   HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 9);
   HmiGfxSetValue(HMI_ANIM_trailer_options_icons, 4);
   HmiGfxSetValue(HMI_ANIM_trailer_options_selection, selection);
@@ -811,18 +813,7 @@ void CheckRows(void) {
 // Back to the trailer information page, drawn whole (TrailerInfo's states were
 // cleared when it was left).
 void ReturnToTrailerInfo(void) {
-  HmiTaLeaveOptions();
-  HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 0);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_1_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_2_text, kTextBlank28);
-  HmiGfxSetLanguageText(HMI_ANIM_connection_3_text, kTextBlank28);
-  HmiGfxMarkChanged();
-  HmiGfxSetValue(HMI_ANIM_shared_menu_1_deck, 0);
-  HmiGfxSetValue(HMI_ANIM_shared_menu_1_icons, 0);
-  HmiGfxMarkChanged();
-  HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
-  HmiGfxMarkChanged();
-  T.trailerPart = 0;
+  HmiTaLeaveTrailerPart();
   HmiTaEnterTrailerPart();
   HmiTaUpdateTrailerInfoPage();
 }
@@ -860,6 +851,14 @@ void OptionRows(HmiChartEvent e) {
 }  // namespace
 
 void HmiTaOptionsInit(void) { std::memset(&O, 0, sizeof O); }
+
+void HmiTaClearConnectionPage(void) {
+  HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 0);
+  HmiGfxSetLanguageText(HMI_ANIM_connection_1_text, kTextBlank28);
+  HmiGfxSetLanguageText(HMI_ANIM_connection_2_text, kTextBlank28);
+  HmiGfxSetLanguageText(HMI_ANIM_connection_3_text, kTextBlank28);
+  HmiGfxMarkChanged();
+}
 
 void HmiTaShowOptionsPage1(void) { ShowOptionsPage(1, 1, 1); }
 void HmiTaShowOptionsPage2(void) { ShowOptionsPage(3, 3, 2); }

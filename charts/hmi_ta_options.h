@@ -44,6 +44,9 @@ struct HmiTaListLook {
   uint16_t scrollCode;    // layout code of the scroll bar
 };
 
+// The second shared menu's lines, highlight and scroll bar.
+extern const HmiTaListLook kHmiTaMenu2Look;
+
 // The pager.
 uint8_t HmiTaListFirstEntry(uint8_t count, uint8_t page);
 void HmiTaListPlace(HmiTaList* l, uint8_t cursor);
@@ -119,6 +122,8 @@ void HmiTaTrailerOptionsRun(void);
 // Exit of the open option, then the option cursor := none.
 void HmiTaLeaveOptions(void);
 
+// truck_apps_deck 0 and the question page's three lines blank.
+void HmiTaClearConnectionPage(void);
 void HmiTaShowOptionsPage1(void);
 void HmiTaShowOptionsPage2(void);
 void HmiTaEnterOptions(void);

@@ -253,14 +253,7 @@ TEST_F(Checklist, TextModesInEnglishAndSpanish) {
 
 // ---- the pager --------------------------------------------------------------------
 
-constexpr HmiTaListLook kLook = {
-    {HMI_ANIM_shared_menu_2_line_1_text, HMI_ANIM_shared_menu_2_line_2_text, HMI_ANIM_shared_menu_2_line_3_text,
-     HMI_ANIM_shared_menu_2_line_4_text},
-    {HMI_ANIM_shared_menu_2_line_1_color, HMI_ANIM_shared_menu_2_line_2_color, HMI_ANIM_shared_menu_2_line_3_color,
-     HMI_ANIM_shared_menu_2_line_4_color},
-    HMI_ANIM_shared_menu_2_selection,
-    2,
-    4};
+const HmiTaListLook& kLook = kHmiTaMenu2Look;
 
 TEST(TrailerListPager, KeysOverOneToTwelveEntries) {
   struct Case {
