@@ -126,7 +126,7 @@ constexpr FaultShape kFaults[] = {
     {"stall", true, 65535, "word"},   {"omit-end", true, -1, ""},        {"end-line-only", true, -1, ""},
     {"odd-length", true, -1, ""},     {"oversize", true, 65535, "length word"},
     {"wrong-id", true, 255, "id"},    {"wrong-type", true, 255, "type"}, {"drop-request", true, -1, ""},
-    {"mute", false, -1, ""},          {"unmute", false, -1, ""},
+    {"mute", false, -1, ""},          {"unmute", false, -1, ""},         {"late-answer", true, 60000, "ms"},
 };
 constexpr int64_t kMaxFaultCount = 1000000;
 
@@ -507,6 +507,7 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
       else if (k == "wrong-id") { f.wrong_id += n; if (has_arg) f.bad_id = static_cast<uint8_t>(arg); }
       else if (k == "wrong-type") { f.wrong_type += n; if (has_arg) f.bad_type = static_cast<uint8_t>(arg); }
       else if (k == "drop-request") f.drop_request += n;
+      else if (k == "late-answer") { f.late_answer += n; if (has_arg) f.late_answer_ms = static_cast<int>(arg); }
       else if (k == "mute") f.mute = true;
       else if (k == "unmute") f.mute = false;
     });

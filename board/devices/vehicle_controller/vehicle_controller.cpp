@@ -588,6 +588,14 @@ void VehicleController::apply_display_frame_locked(const std::vector<uint16_t>& 
   int row = id - 1;
   payload.resize(action_length(row), 0);
   if (keep_logs_) actions_.push_back({now_ns(), row, payload});
+  if (faults_.late_answer > 0 && row >= 50 && row <= 62) {
+    --faults_.late_answer;
+    schedule_in(static_cast<uint64_t>(faults_.late_answer_ms) * kNsPerMs, [this, row, payload] {
+      std::lock_guard<std::recursive_mutex> g(m_);
+      apply_action_locked(row, payload);
+    });
+    return;
+  }
   apply_action_locked(row, payload);
 }
 

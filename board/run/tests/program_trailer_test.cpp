@@ -105,23 +105,33 @@ TEST_F(TrailerScenario, RenameResetDeleteDefaultAndNewTrailer) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(trailer_table[0].name)), "Boat Trailer");
   EXPECT_EQ(trailer_table[0].distance, 0u);  // 0 shown from the vehicle's next message
 
-  // Delete trailer 2: the list after the message is shorter, highlight on the
-  // remaining entry.
+  // Delete trailer 2, answered 2 s late: the list after the message is still
+  // the old one, the highlight on the chosen entry; the vehicle then moves
+  // its later trailers down.
   at(22400);
   EXPECT_EQ(op_.deleteState, 3);
   EXPECT_EQ(requests().back(), (Request{kRowDeleteTrailer, Value(2)}));
-  EXPECT_EQ(rig_.vehicle->trailer_name(2), "");
-  at(24400);
+  EXPECT_EQ(rig_.vehicle->trailer_name(2), "ABa");
+  at(23800);
   EXPECT_EQ(op_.deleteState, 0);
-  EXPECT_EQ(op_.del.count, 1);
-  EXPECT_EQ(op_.del.cursor, 1);
-  EXPECT_EQ(op_.del.line, 1);
+  EXPECT_EQ(op_.del.count, 2);
+  EXPECT_EQ(op_.del.cursor, 2);
+  EXPECT_EQ(op_.del.line, 2);
+  at(24400);
+  EXPECT_EQ(rig_.vehicle->trailer_name(2), "");
 
-  // "Default Trailer": value 11 on frame id 61, shown at once.
-  at(27200);
+  // "Default Trailer": value 11 on frame id 61, shown at once and held for 6
+  // ticks; the vehicle, 1 s late, still reports trailer 1 after them, then 11.
+  at(27100);
   EXPECT_EQ(requests().back(), (Request{kRowConnectedTrailer, Value(11)}));
   EXPECT_EQ(ta_.trailerPart, HMI_TA_TRAILER_INFO);
   EXPECT_EQ(ta_.shownConnectedTrailer, 11);
+  EXPECT_EQ(field("CurrentConnectedTrailer"), 1u);
+  at(27500);
+  EXPECT_EQ(ta_.shownConnectedTrailer, 1);
+  at(27950);
+  EXPECT_EQ(field("CurrentConnectedTrailer"), 1u);
+  at(28400);
   EXPECT_EQ(field("CurrentConnectedTrailer"), 11u);
 
   // A new trailer in the first free row (trailer 2), then the list again.
