@@ -126,7 +126,7 @@ constexpr FaultShape kFaults[] = {
     {"stall", true, 65535, "word"},   {"omit-end", true, -1, ""},        {"end-line-only", true, -1, ""},
     {"odd-length", true, -1, ""},     {"oversize", true, 65535, "length word"},
     {"wrong-id", true, 255, "id"},    {"wrong-type", true, 255, "type"}, {"drop-request", true, -1, ""},
-    {"mute", false, -1, ""},          {"unmute", false, -1, ""},         {"late-answer", true, 60000, "ms"},
+    {"late-answer", true, 60000, "ms"}, {"mute", false, -1, ""},         {"unmute", false, -1, ""},
 };
 constexpr int64_t kMaxFaultCount = 1000000;
 

@@ -76,7 +76,8 @@ TEST(ScenarioParse, BadLinesAreReportedWithTheirNumber) {
       {"0 field EtmTachometerRpm 70000\n", "line 1: EtmTachometerRpm takes 0..65535, not \"70000\""},
       // Faults.
       {"0 fault sneeze\n", "line 1: unknown fault \"sneeze\" (kinds: refuse, corrupt-rx, corrupt-tx, stall, omit-end, "
-                           "end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, mute, unmute)"},
+                           "end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, late-answer, "
+                           "mute, unmute)"},
       {"0 fault refuse -2\n", "line 1: fault count 0..1000000, not \"-2\""},
       {"0 fault refuse many\n", "line 1: fault count 0..1000000, not \"many\""},
       {"0 fault refuse 1 7\n", "line 1: fault refuse takes only a count"},
