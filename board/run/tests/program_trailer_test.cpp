@@ -11,6 +11,7 @@
 
 #include "board/entry.h"
 #include "board/run/runner.h"
+#include "board/run/tests/program_rig.h"
 #include "board/sim.h"
 #include "charts/hmi_system_model_data.h"
 #include "charts/hmi_ta_options.h"
@@ -67,6 +68,10 @@ class TrailerScenario : public testing::Test {
     return out;
   }
   static std::vector<uint8_t> Value(uint8_t v) { return {v, 0}; }
+  void golden(const std::string& name) {
+    ASSERT_FALSE(rig_.display->busy()) << name;
+    EXPECT_EQ(program_rig::compare_golden(rig_.display->compose(), name), "");
+  }
 
   board::run::Rig rig_;
   const HmiTruckAppsState& ta_ = stHmiTruckAppsModel;
@@ -84,6 +89,7 @@ TEST_F(TrailerScenario, RenameResetDeleteDefaultAndNewTrailer) {
   EXPECT_EQ(op_.editState, 1);
   EXPECT_EQ(op_.editPosition, 2);
   EXPECT_TRUE(requests().empty());
+  golden("trailer_rename_editor");
   at(10900);
   EXPECT_EQ(requests(), (std::vector<Request>{{kRowTrailerName1 + 1, Name("ABa")}}));
   EXPECT_EQ(rig_.vehicle->trailer_name(2), "ABa");
@@ -100,6 +106,7 @@ TEST_F(TrailerScenario, RenameResetDeleteDefaultAndNewTrailer) {
   EXPECT_EQ(op_.resetState, 4);
   EXPECT_EQ(requests().back(), (Request{kRowResetMileage, Value(1)}));
   EXPECT_EQ(field("Trailer1Distance"), 0u);
+  golden("trailer_reset_complete");
   at(18400);
   EXPECT_EQ(op_.resetState, 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(trailer_table[0].name)), "Boat Trailer");
@@ -117,6 +124,7 @@ TEST_F(TrailerScenario, RenameResetDeleteDefaultAndNewTrailer) {
   EXPECT_EQ(op_.del.count, 2);
   EXPECT_EQ(op_.del.cursor, 2);
   EXPECT_EQ(op_.del.line, 2);
+  golden("trailer_delete_list_late_answer");
   at(24400);
   EXPECT_EQ(rig_.vehicle->trailer_name(2), "");
 
@@ -127,6 +135,7 @@ TEST_F(TrailerScenario, RenameResetDeleteDefaultAndNewTrailer) {
   EXPECT_EQ(ta_.trailerPart, HMI_TA_TRAILER_INFO);
   EXPECT_EQ(ta_.shownConnectedTrailer, 11);
   EXPECT_EQ(field("CurrentConnectedTrailer"), 1u);
+  golden("trailer_default_trailer_shown");
   at(27500);
   EXPECT_EQ(ta_.shownConnectedTrailer, 1);
   at(27950);
