@@ -902,6 +902,8 @@ void HmiTaOpenTrailerOptions(void) {
 }
 
 void HmiTaLeaveOptions(void) {
+  // The active trailer's mark must not stay on the truck apps' other menus.
+  for (uint16_t colour : kHmiTaMenu2Look.colours) HmiGfxSetValue(colour, 1);
   if (O.screen != HMI_TA_SCREEN_MENU) {
     switch (O.item) {
       case HMI_TA_OPTION_SELECT:

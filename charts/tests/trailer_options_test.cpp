@@ -112,6 +112,17 @@ TEST_F(TrailerOptions, BackEventTwentyTwoAndTheFlagsReturnToTheTrailerPageDrawnW
   }
 }
 
+TEST_F(TrailerOptions, ActiveTrailerMarkIsTakenOffWhenTheOptionsClose) {
+  OpenOptions({"A", "B"}, 2);
+  PressKey("KeyOk");  // the list, trailer 2 active on line 2
+  EXPECT_EQ(ValueOf(HMI_ANIM_shared_menu_2_line_2_color), 0);
+  EXPECT_EQ(ValueOf(HMI_ANIM_shared_menu_2_line_1_color), 1);
+  PressKey("KeyBack");
+  PressKey("KeyBack");
+  EXPECT_EQ(Ta.trailerPart, HMI_TA_TRAILER_INFO);
+  for (uint16_t colour : kHmiTaMenu2Look.colours) EXPECT_EQ(ValueOf(colour), 1);
+}
+
 TEST_F(TrailerOptions, ExitClosesTheApplicationAndSendsTheNameBeingEdited) {
   OpenOptions({"AB"}, 1);
   OpenItem(HMI_TA_OPTION_RENAME);

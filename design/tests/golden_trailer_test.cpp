@@ -68,8 +68,9 @@ TEST_P(GoldenTrailer, OptionsSecondPageOnRenameTrailer) {
   });
 }
 
-// The change-active-trailer list with two stored trailers and the cursor on
-// "< no active trailer >"; in French that text fills the 24-character field.
+// The change-active-trailer list with two stored trailers, the default
+// trailer active and the cursor on "< no active trailer >"; in French that
+// text fills the 24-character field.
 TEST_P(GoldenTrailer, ChangeActiveTrailerList) {
   expect("change_active_list", [](int l) {
     open_options(l);
@@ -85,6 +86,10 @@ TEST_P(GoldenTrailer, ChangeActiveTrailerList) {
     value("scroll_bar_deck", 1);
     value("scroll_bar_config", 2);
     value("shared_menu_2_selection", 4);
+    value("shared_menu_2_line_1_color", 1);
+    value("shared_menu_2_line_2_color", 1);
+    value("shared_menu_2_line_3_color", 0);  // "Default Trailer" is the active one
+    value("shared_menu_2_line_4_color", 1);
     flush();
   });
 }
