@@ -3,6 +3,7 @@
 // the name editor, deleting and the mileage reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,41 @@ TEST_F(TrailerOptions, ChoiceIsReadByTheCountTheListWasDrawnWith) {
   EXPECT_EQ(Op.editState, 1);
   EXPECT_EQ(LanguageTextOf(HMI_ANIM_trailer_name_title_text), 722);
   EXPECT_TRUE(Sent(kRowConnectedTrailer).empty());
+}
+
+// ---- information texts ----------------------------------------------------------
+
+TEST_F(TrailerOptions, InformationTextsPagesAndUnits) {
+  OpenOptions({"A"}, 1, 1);
+  OpenItem(HMI_TA_OPTION_INFORMATION);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_shared_menu_2_title_text), 29);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_shared_menu_2_line_2_text), 448);  // with a brake controller
+  PressKey("KeyOk");  // Tow / Haul, drawn at the next event
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_list_title_text), 447);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_list_line_1_text), 621);
+  EXPECT_EQ(Op.trailerInfoPages, 7);
+  for (int i = 0; i < 8; ++i) PressKey("KeyNext");  // stops on the last page
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_list_line_1_text), 621 + 24);
+  EXPECT_EQ(LastScrollBar(), (Ints{0, 7, 7}));
+  PressKey("KeyBack");
+  PressKey("KeyNext");
+  EXPECT_EQ(Op.infoCursor, 2);
+  PressKey("KeyOk");  // Trailer Brake Controller: 14 pages in English
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_list_title_text), 448);
+  EXPECT_EQ(Op.trailerInfoPages, 14);
+  for (int i = 0; i < 7; ++i) PressKey("KeyNext");  // page 8: 681, 682, 683 and 684 or its miles text
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_list_line_1_text), 681);
+  const int english = LanguageTextOf(HMI_ANIM_truck_apps_list_line_4_text);
+  SetField("UnitSetting", 1 - static_cast<uint32_t>(hmi_system_model_unitsMetric()));
+  TruckTick();
+  const int other = LanguageTextOf(HMI_ANIM_truck_apps_list_line_4_text);
+  EXPECT_EQ(std::min(english, other), 684);
+  EXPECT_EQ(std::max(english, other), 685);
+  EXPECT_EQ(hmi_system_model_unitsMetric() != 0 ? other : english, 684);
+  PressKey("KeyBack");
+  PressKey("KeyBack");  // the options, "Information Screen" highlighted
+  EXPECT_EQ(Op.item, HMI_TA_OPTION_INFORMATION);
+  EXPECT_EQ(Op.screen, HMI_TA_SCREEN_MENU);
 }
 
 // ---- name editor ------------------------------------------------------------------
