@@ -50,7 +50,9 @@ struct Type {
 };
 constexpr Type kTypes[3] = {{kConventional, 7}, {kFifthWheel, 8}, {kGooseneck, 8}};
 
-const Type& CurrentType(void) { return kTypes[(O.checklistType >= 1 && O.checklistType <= 3 ? O.checklistType : 1) - 1]; }
+const Type& CurrentType(void) {
+  return kTypes[(O.checklistType >= 1 && O.checklistType <= 3 ? O.checklistType : 1) - 1];
+}
 
 // Questions asked now: the brake gain question only with a brake controller.
 uint8_t AskedCount(const Type& t) {

@@ -148,7 +148,8 @@ void LandOnItem(uint8_t item) {
 
 void MoveOptions(uint8_t up) {
   const uint8_t from = O.item;
-  const uint8_t to = up ? (from == 1 ? 6 : static_cast<uint8_t>(from - 1)) : (from == 6 ? 1 : static_cast<uint8_t>(from + 1));
+  const uint8_t to = up ? (from == 1 ? 6 : static_cast<uint8_t>(from - 1))
+                        : (from == 6 ? 1 : static_cast<uint8_t>(from + 1));
   const uint8_t first = T.optionsPage == 0 ? 1 : 3;
   if (to >= first && to <= first + 3) {
     HmiGfxSetValue(HMI_ANIM_trailer_options_selection, static_cast<uint16_t>(to - first + 1));
@@ -280,14 +281,17 @@ uint16_t InfoTextId(uint8_t index) {
   if (O.infoText == 1) return static_cast<uint16_t>(kTextTowHaulFirst + index);
   if (index >= 60) return kTextBlank;
   const uint16_t id = kTbcTexts[index];
-  if (hmi_system_model_unitsMetric() == 0 && (id == 684 || id == 686 || id == 690)) return static_cast<uint16_t>(id + 1);
+  const bool miles_text = id == 684 || id == 686 || id == 690;
+  if (hmi_system_model_unitsMetric() == 0 && miles_text) return static_cast<uint16_t>(id + 1);
   return id;
 }
 
 void ShowInfoTextPage(void) {
   static constexpr uint16_t kLines[4] = {HMI_ANIM_truck_apps_list_line_1_text, HMI_ANIM_truck_apps_list_line_2_text,
                                          HMI_ANIM_truck_apps_list_line_3_text, HMI_ANIM_truck_apps_list_line_4_text};
-  for (uint8_t i = 0; i < 4; ++i) HmiGfxSetLanguageText(kLines[i], InfoTextId(static_cast<uint8_t>(O.trailerInfoLine + i)));
+  for (uint8_t i = 0; i < 4; ++i) {
+    HmiGfxSetLanguageText(kLines[i], InfoTextId(static_cast<uint8_t>(O.trailerInfoLine + i)));
+  }
   HmiGfxSetScrollBar(0, O.trailerInfoPages, static_cast<uint16_t>(O.trailerInfoPosition + 1));
   HmiGfxMarkChanged();
 }
