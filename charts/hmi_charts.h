@@ -41,6 +41,31 @@ void hmi_system_model_chooseInitialScreen(void);
 void hmi_system_model_onGraphicsReady(void);
 void hmi_system_model_onTick(void);
 
+// Every chart's event byte and data set to their start values, in chart order.
+inline void HmiChartsInitAll(void) {
+#define HMI_CHART_INIT(model) model##_init();
+  HMI_CHART_LIST(HMI_CHART_INIT)
+#undef HMI_CHART_INIT
+#define HMI_CHART_INIT_DATA(model) model##_init_data();
+  HMI_CHART_LIST(HMI_CHART_INIT_DATA)
+#undef HMI_CHART_INIT_DATA
+}
+
+// The first screen chosen, then every other chart's start event, in the
+// logic task's order (under the data mutex there).
+inline void HmiChartsStartAll(void) {
+  hmi_system_model_chooseInitialScreen();
+  hmi_gauge_mode_model_start();
+  hmi_trip_mode_model_start();
+  hmi_truck_apps_model_start();
+  hmi_settings_model_start();
+  hmi_fuel_econ_model_start();
+  hmi_info_model_start();
+  hmi_warnings_vorn_model_start();
+  hmi_warnings_apps_model_start();
+  hmi_etm_vorn_model_start();
+}
+
 // Modal screens the system chart asks about.
 uint8_t hmi_trip_mode_model_isResetShown(void);
 uint8_t hmi_fuel_econ_model_isResetShown(void);

@@ -23,5 +23,6 @@ void hmi_settings_model_onKeyBack(uint8_t action);
 void hmi_settings_model_onKeyForward(uint8_t action);
 void hmi_settings_model_onKeyOk(uint8_t action);
 
-// 1 while a settings pop-up or confirmation holds the screen.
+// 1 from the start of a hold to confirm until its confirmation screens end or
+// it is cancelled; a choice's pop-up runs with 0.
 uint8_t hmi_settings_model_isModal(void);

@@ -33,7 +33,9 @@ constexpr uint8_t HMI_STG_HOLD_SCREEN = 3;
 
 struct HmiSettingsChartState {
   uint16_t holdCounter;      // ticks in Cancelled and Done
-  uint8_t modal;             // 1 while a hold to confirm runs or its screens show
+  // 1 from a hold's start until its confirmation screens end or it is
+  // cancelled; pop-ups run with 0.
+  uint8_t modal;
   uint16_t waitCounter;      // ticks after a choice, before the pop-up
   uint16_t popupCounter;     // ticks of the pop-up
   uint8_t progress;          // hold bar width, 0..67

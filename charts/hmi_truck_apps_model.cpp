@@ -78,11 +78,13 @@ void TickBrake(uint8_t* brake, void (*section)(void)) {
 // search; a re-read that changes the trailer shown does (its entry drew the
 // page); otherwise the hint, the distance and the brake rows follow.
 void TrailerInfoTick(void) {
+  // The tick that ends the skip still does not read: six ticks are skipped.
+  const uint8_t skipping = T.trailerSkipRead;
   if (T.trailerSkipRead == 1) {
     ++T.trailerCounter;
     if (T.trailerCounter > 5) T.trailerSkipRead = 0;
   }
-  if (T.trailerSkipRead == 0) {
+  if (skipping == 0) {
     if (T.infoSelection == HMI_TA_SELECTED) {
       const uint8_t number = HmiTaReadConnectedTrailer();
       if (number != T.shownConnectedTrailer) {

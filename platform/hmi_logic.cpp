@@ -20,16 +20,7 @@ struct HmiLogicMessage {
 
 void HmiLogicRun(void) {
   HmiMutexLock();
-  hmi_system_model_chooseInitialScreen();
-  hmi_gauge_mode_model_start();
-  hmi_trip_mode_model_start();
-  hmi_truck_apps_model_start();
-  hmi_settings_model_start();
-  hmi_fuel_econ_model_start();
-  hmi_info_model_start();
-  hmi_warnings_vorn_model_start();
-  hmi_warnings_apps_model_start();
-  hmi_etm_vorn_model_start();
+  HmiChartsStartAll();
   HmiMutexUnlock();
   for (;;) HmiLogicProcessEvents();
 }
@@ -46,12 +37,7 @@ uint8_t HmiMutexUnlock(void) { return os_mutex_unlock(HmiMutexID) == OS_SUCCESS 
 
 void HmiLogicInit(void) {
   HmiLogicReadPartNumbers();
-#define HMI_CHART_INIT(model) model##_init();
-  HMI_CHART_LIST(HMI_CHART_INIT)
-#undef HMI_CHART_INIT
-#define HMI_CHART_INIT_DATA(model) model##_init_data();
-  HMI_CHART_LIST(HMI_CHART_INIT_DATA)
-#undef HMI_CHART_INIT_DATA
+  HmiChartsInitAll();
   LogicTaskID = os_task_create(0x7FFF, 12, HmiLogicTaskEntry, 0);
   if (LogicTaskID == OS_INVALID_HANDLE) return;
   LogicQueueID = os_message_queue_create("HMI Logic Task Q", LogicTaskID, 10, 5);

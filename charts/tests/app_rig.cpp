@@ -21,25 +21,11 @@ void PowerUp(uint8_t last_screen, void (*set_up)(HmiRxDisplayPeriodicData&)) {
   Rx().VehicleStateCode = 10;
   Rx().LastActiveScreen = last_screen;
   if (set_up != nullptr) set_up(Rx());
-#define HMI_RIG_INIT(model) model##_init();
-  HMI_CHART_LIST(HMI_RIG_INIT)
-#undef HMI_RIG_INIT
-#define HMI_RIG_INIT_DATA(model) model##_init_data();
-  HMI_CHART_LIST(HMI_RIG_INIT_DATA)
-#undef HMI_RIG_INIT_DATA
+  HmiChartsInitAll();
 #define HMI_RIG_GATEWAY(model) model##_gateway();
   HMI_CHART_LIST(HMI_RIG_GATEWAY)
 #undef HMI_RIG_GATEWAY
-  hmi_system_model_chooseInitialScreen();
-  hmi_gauge_mode_model_start();
-  hmi_trip_mode_model_start();
-  hmi_truck_apps_model_start();
-  hmi_settings_model_start();
-  hmi_fuel_econ_model_start();
-  hmi_info_model_start();
-  hmi_warnings_vorn_model_start();
-  hmi_warnings_apps_model_start();
-  hmi_etm_vorn_model_start();
+  HmiChartsStartAll();
   hmi_system_model_onGraphicsReady();
 }
 

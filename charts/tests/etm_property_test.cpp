@@ -5,33 +5,11 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "charts/hmi_etm_vorn_model.h"
+#include "charts/tests/alloc_counter.h"
 #include "charts/tests/etm_rig.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
-
-// Counting replacements of the global allocation functions; GCC cannot see that
-// the deletes below pair with the news above.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,11 +79,11 @@ RC_GTEST_PROP(EtmProperty, RandomHistoriesStayBoundedArmOnlyByTheGestureAndSettl
     for (int t = 0; t < hold; ++t) {
       const uint8_t was_armed = hmi_etm_vorn_model_isEntryArmed();
       ticks.push_back(in);
-      gAllocations = 0;
-      gCounting = true;
+      alloc_counter::allocations = 0;
+      alloc_counter::counting = true;
       EtmTick(in.power);
-      gCounting = false;
-      tick_allocations += gAllocations;
+      alloc_counter::counting = false;
+      tick_allocations += alloc_counter::allocations;
       if (!was_armed && hmi_etm_vorn_model_isEntryArmed()) RC_ASSERT(GestureBefore(ticks));
       // A tap on the test mode's screens now and then.
       if (*rc::gen::inRange(0, 16) == 0) hmi_etm_vorn_model_onKeyOk(HMI_KEY_ACTION_PRESS);

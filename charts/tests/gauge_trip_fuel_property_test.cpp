@@ -170,7 +170,7 @@ RC_GTEST_PROP(GaugeTripFuelProperty, RandomKeysAndDataPostValidRequestsAndSettle
   RC_ASSERT(g_posted.bad_width == 0);
   RC_ASSERT(g_posted.bad_language == 0);
   RC_ASSERT(g_posted.ours == before);
-  RC_ASSERT(alloc_counter::allocations == 0);
+  RC_ASSERT(alloc_counter::allocations.load() == 0);
 }
 
 }  // namespace

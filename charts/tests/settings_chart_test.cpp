@@ -186,6 +186,128 @@ TEST(SettingsChart, CreateCancelledReturnsToTheMenu) {
   EXPECT_EQ(Lang(HMI_ANIM_settings_menu_3_title_text), 312);
 }
 
+struct Screen {
+  uint16_t title, line1, line2, line3, mode;
+};
+
+struct ActionCase {
+  const char* name;
+  bool sentrel;  // needs the restricted-key menu
+  std::vector<uint16_t> path;
+  Screen prompt;
+  uint16_t hold, setting, cancelled;
+  Screen done;
+};
+
+const ActionCase kActions[] = {
+    {"CreateSentrel", true, {312, 313}, {313, 314, 313, 372, 2}, 315, 316, 317, {313, 318, 319, 372, 2}},
+    {"ClearSentrel", true, {312, 320}, {320, 314, 320, 372, 2}, 321, 322, 323, {320, 324, 325, 372, 2}},
+    {"SystemReset", false, {363}, {363, 314, 364, 365, 3}, 366, 367, 368, {363, 370, 371, 372, 2}},
+};
+
+void PrintTo(const ActionCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsAction : public testing::TestWithParam<ActionCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().sentrel) SentrelVehicle();
+    OpenSettings();
+    Walk(GetParam().path);
+    ASSERT_EQ(Chart().item, HMI_STG_ITEM_ACTION);
+  }
+  static void ExpectScreen(const Screen& s) {
+    EXPECT_EQ(Value(HMI_ANIM_settings_deck), 2);
+    EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_icons), 5);
+    EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 0);
+    EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_title_text), s.title);
+    EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_line_1_text), s.line1);
+    EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_line_2_text), s.line2);
+    EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_line_3_text), s.line3);
+    EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_mode), s.mode);
+  }
+};
+
+TEST_P(SettingsAction, PromptWithItsHoldText) {
+  ExpectScreen(GetParam().prompt);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_popup_display), 0);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_set_deck), 0);
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_set_hold_text), GetParam().hold);
+  EXPECT_EQ(hmi_settings_model_isModal(), 0);
+}
+
+TEST_P(SettingsAction, HoldingShowsItsSettingTextReleasingItsCancelledText) {
+  HoldOk(5, 6, [&](int t) {
+    if (t == 0) {
+      EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_setting_text), GetParam().setting);
+      EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_set_deck), 1);
+      EXPECT_EQ(hmi_settings_model_isModal(), 1);
+    }
+  });
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_1_set_cancelled_text), GetParam().cancelled);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_set_deck), 3);
+  EXPECT_EQ(hmi_settings_model_isModal(), 0);
+}
+
+TEST_P(SettingsAction, CompletionScreen) {
+  HoldOk(-1, 42);
+  ExpectScreen(GetParam().done);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_popup_display), 1);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_1_set_deck), 4);
+  EXPECT_EQ(hmi_settings_model_isModal(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SettingsAction, testing::ValuesIn(kActions),
+                         [](const testing::TestParamInfo<ActionCase>& i) { return std::string(i.param.name); });
+
+// The setting items confirmed by holding OK, on a new choice.
+struct HoldCase {
+  const char* name;
+  std::vector<uint16_t> path;
+  uint16_t hold, setting, cancelled, complete;
+};
+
+const HoldCase kHolds[] = {
+    {"Language", {345}, 356, 357, 359, 358},
+    {"OilLifeReset", {209, 259}, 366, 367, 368, 369},
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsHold : public testing::TestWithParam<HoldCase> {
+ protected:
+  void SetUp() override {
+    Rx().OilLifeAvailable = 1;
+    OpenSettings();
+    Walk(GetParam().path);
+    ASSERT_EQ(Chart().fourLine, HMI_STG_FOUR_HOLD);
+    Press("Next");
+  }
+};
+
+TEST_P(SettingsHold, HoldSettingCancelledAndCompleteTexts) {
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_4_set_hold_text), GetParam().hold);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_4_set_deck), 0);
+  HoldOk(5, 6, [&](int t) {
+    if (t == 0) {
+      EXPECT_EQ(Lang(HMI_ANIM_settings_menu_4_setting_text), GetParam().setting);
+      EXPECT_EQ(Value(HMI_ANIM_settings_menu_4_set_deck), 1);
+      EXPECT_EQ(hmi_settings_model_isModal(), 1);
+    }
+  });
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_4_set_cancelled_text), GetParam().cancelled);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_4_set_deck), 3);
+  EXPECT_EQ(hmi_settings_model_isModal(), 0);
+  for (int t = 0; t < 45; ++t) Tick();  // the cancelled card gives way to the prompt
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_4_set_hold_text), GetParam().hold);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_4_set_deck), 0);
+  HoldOk(-1, 42);
+  EXPECT_EQ(Lang(HMI_ANIM_settings_menu_4_set_complete_text), GetParam().complete);
+  EXPECT_EQ(Value(HMI_ANIM_settings_menu_4_set_deck), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SettingsHold, testing::ValuesIn(kHolds),
+                         [](const testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
+
 // Language list with "English" reported, cursor on "Français".
 void OpenLanguageOnFrench() {
   OpenSettings();

@@ -26,6 +26,7 @@ struct ItemCase {
   std::vector<Choice> english;
   std::vector<Choice> metric;  // empty: as English
   bool hold;
+  bool twoLine = false;
 };
 
 inline const Choice kOn{175, 0}, kOff{177, 1};
@@ -33,6 +34,7 @@ inline const Choice kOn{175, 0}, kOff{177, 1};
 #define FIELD(f) &HmiRxDisplayPeriodicData::f, #f
 
 inline const std::vector<ItemCase> kItems = {
+    {"Rear Park Aid", {179, 180}, FIELD(RearParkAidSetting), 1, {kOn, kOff}, {}, false, true},
     {"Camera Delay", {179, 181, 182}, FIELD(RearCameraDelaySetting), 28, {kOn, kOff}, {}, false},
     {"Visual Park Aid", {179, 181, 183}, FIELD(RearCameraVisualAidSetting), 29, {kOn, kOff}, {},
      false},
@@ -138,6 +140,10 @@ inline const std::vector<Popup> kPopups = {
     {35, 8, -1, 259, 270, 207, 279, 3},
     {35, 9, -1, 259, 270, 207, 280, 3},
 };
+
+// Rear Park Aid draws its pop-up into the two-line screen: "Rear Park Aid"
+// over this line per value.
+inline const std::vector<std::pair<uint8_t, uint16_t>> kRearParkAidPopupLine4 = {{0, 176}, {1, 178}};
 
 inline const Popup* FindPopup(int row, int value, int metric) {
   for (const Popup& p : kPopups) {

@@ -5,24 +5,20 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "charts/hmi_settings_model.h"
 #include "charts/hmi_settings_model_data.h"
 #include "charts/hmi_settings_tree.h"
+#include "charts/tests/alloc_counter.h"
 #include "link/mm.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
 #include "vehicle_data/sbus_tables.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-bool gCounting = false;
-
 // What went wrong, first only (fixed storage: no allocation while ticking).
 char gFault[160];
 void Fault(const char* what, int a, int b) {
@@ -32,19 +28,6 @@ void Fault(const char* what, int a, int b) {
 uint8_t gMetric, gOkDown;
 int gLinkResult = 1;
 }  // namespace
-
-// Counting allocations: new and delete over malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 // ---- stubs -------------------------------------------------------------------
 
@@ -160,13 +143,13 @@ RC_GTEST_PROP(SettingsProperty, RandomKeysAndDataKeepTheChartSound, ()) {
     const bool lost_release = *rc::gen::inRange(0, 5) == 0;
     gOkDown = key == 0 ? 1 : 0;
     for (int t = 0; t < held; ++t) {
-      gCounting = true;
-      const long before = gAllocations.load();
+      alloc_counter::counting = true;
+      const long before = alloc_counter::allocations.load();
       if (t == 0) kInputs[key](HMI_KEY_ACTION_PRESS);
       if (t == 41) kInputs[key](HMI_KEY_ACTION_LONG);
       hmi_settings_model_tick();
-      gCounting = false;
-      RC_ASSERT(gAllocations.load() == before);
+      alloc_counter::counting = false;
+      RC_ASSERT(alloc_counter::allocations.load() == before);
     }
     gOkDown = 0;
     if (!lost_release) kInputs[key](HMI_KEY_ACTION_RELEASE);

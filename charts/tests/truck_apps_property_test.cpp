@@ -4,33 +4,14 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "charts/hmi_menu_engine.h"
 #include "charts/hmi_ta_trailer.h"
+#include "charts/tests/alloc_counter.h"
 #include "charts/tests/truck_rig.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counts every allocation of the process while gCounting is set.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -135,14 +116,14 @@ RC_GTEST_PROP(TruckAppsHistory, RandomKeysAndDataStayInRangeThenSettle, ()) {
   gGfx.calls.clear();
   gGfx.calls.reserve(4096);
   fake_mm_calls.reserve(4096);
-  gAllocations = 0;
+  alloc_counter::allocations = 0;
   for (int t = 0; t < 40; ++t) {
     HmiRxDecode();
-    gCounting = true;
+    alloc_counter::counting = true;
     hmi_truck_apps_model_tick();
-    gCounting = false;
+    alloc_counter::counting = false;
   }
-  RC_ASSERT(gAllocations.load() == 0);
+  RC_ASSERT(alloc_counter::allocations.load() == 0);
   RC_TAG(Sys.openApp == HMI_APP_TRUCK_APPS ? (Ta.shown == HMI_TA_TRAILER_PART ? "trailer" : Ta.menuPart == HMI_TA_LIST ? "list" : "pages") : "other app");
   for (const GfxCall& c : gGfx.calls) {
     if (c.kind == GfxCall::kMark) continue;

@@ -317,10 +317,10 @@ TEST_F(TrailerInfoPage, ConnectedTrailerReadAgainOnTicksUnlessSkipped) {
   Ta.trailerCounter = 0;
   HmiTaRequestConnectedTrailer(11);
   SetField("CurrentConnectedTrailer", 2);
-  for (int tick = 1; tick <= 6; ++tick) {
+  for (int tick = 1; tick <= 7; ++tick) {
     gGfx.Clear();
     TruckTick();
-    EXPECT_EQ(u8CurrentConnectedTrailer, tick < 6 ? 11 : 2) << "tick " << tick;
+    EXPECT_EQ(u8CurrentConnectedTrailer, tick <= 6 ? 11 : 2) << "tick " << tick;
   }
   EXPECT_EQ(Ta.trailerSkipRead, 0);
   EXPECT_EQ(TextOf(HMI_ANIM_truck_apps_trailer_type_text), "Flatbed");

@@ -27,6 +27,9 @@ hmi_add_test(design_golden_warnings_test SOURCES ${HMI_DESIGN_TESTS}/golden_warn
 # The engineering test mode's lines and its place under the pop-ups.
 hmi_add_test(design_golden_etm_test SOURCES ${HMI_DESIGN_TESTS}/golden_etm_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
 
+# The information screens' line modes and the Sentrel page.
+hmi_add_test(design_golden_info_test SOURCES ${HMI_DESIGN_TESTS}/golden_info_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+
 # Gauge mode, trip computer and fuel economy screens.
 hmi_add_test(design_golden_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_apps_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
 

@@ -9,3 +9,16 @@ foreach(name warnings_timeline_test warnings_apps_test)
     hmi_add_test(hmi_${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp LIBS hmi_warnings_rig)
   endif()
 endforeach()
+
+# Random records and keys through the decoder and every chart; the recording
+# display and link are wrapped so that only the charts' allocations count.
+find_package(rapidcheck QUIET)
+if(rapidcheck_FOUND AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/warnings_property_test.cpp)
+  hmi_add_test(hmi_warnings_property_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/warnings_property_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wrn_invariants.cpp
+    LIBS hmi_warnings_rig hmi_alloc_counter rapidcheck)
+  foreach(symbol _Z14HmiGfxSetValuett _Z13HmiGfxSetTexttPKc _Z21HmiGfxSetLanguageTexttt _Z18HmiGfxSetScrollBarttt
+                 _Z25HmiGfxSetWarningScrollBarttt _Z17HmiGfxMarkChangedv _Z14mm_send_actioni)
+    target_link_options(hmi_warnings_property_test PRIVATE -Wl,--wrap=${symbol})
+  endforeach()
+endif()

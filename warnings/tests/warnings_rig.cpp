@@ -20,25 +20,11 @@ void Put(const char* field, uint32_t value) {
 void PowerUp() {
   fake_mm_reset(1);
   gGfx.Clear();
-#define WRN_RIG_INIT(model) model##_init();
-  HMI_CHART_LIST(WRN_RIG_INIT)
-#undef WRN_RIG_INIT
-#define WRN_RIG_INIT_DATA(model) model##_init_data();
-  HMI_CHART_LIST(WRN_RIG_INIT_DATA)
-#undef WRN_RIG_INIT_DATA
+  HmiChartsInitAll();
 #define WRN_RIG_ENTER(model) model##_gateway();
   HMI_CHART_LIST(WRN_RIG_ENTER)
 #undef WRN_RIG_ENTER
-  hmi_system_model_chooseInitialScreen();
-  hmi_gauge_mode_model_start();
-  hmi_trip_mode_model_start();
-  hmi_truck_apps_model_start();
-  hmi_settings_model_start();
-  hmi_fuel_econ_model_start();
-  hmi_info_model_start();
-  hmi_warnings_vorn_model_start();
-  hmi_warnings_apps_model_start();
-  hmi_etm_vorn_model_start();
+  HmiChartsStartAll();
   hmi_system_model_onGraphicsReady();
 }
 

@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "charts/tests/alloc_counter.h"
 #include "platform/hmi_gfx.h"
 #include "vehicle_data/hmi_rx.h"
+#include "warnings/tests/wrn_invariants.h"
 #include "warnings/tests/wrn_world.h"
 #include "warnings/wrn_detect.h"
 #include "warnings/wrn_mgr.h"
@@ -20,18 +19,9 @@
 #include "warnings/wrn_telltales.h"
 
 namespace {
-std::atomic<long> allocations{0};
 long gfx_requests;
 size_t longest_text;
 }  // namespace
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // Display requests and the link, counted without allocating.
 void HmiGfxSetValue(uint16_t, uint16_t) { ++gfx_requests; }
@@ -49,9 +39,7 @@ int mm_send_action(int) { return 1; }
 
 namespace {
 
-// Raw bytes of the fields the warnings read, most of them: 44..63, 97, 150..153.
-constexpr uint8_t kWarningBytes[] = {42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57,
-                                     58, 59, 63, 97, 101, 103, 150, 151, 152, 153};
+using wrn_invariants::kWarningBytes;
 
 struct Step {
   uint8_t mode;
@@ -118,49 +106,9 @@ void Show(uint16_t page) {
   WrnDoorDisplayedUpdate();
 }
 
-bool AnyActive(std::initializer_list<uint16_t> ids) {
-  for (uint16_t id : ids) {
-    if (WrnMgrIsActive(id)) return true;
-  }
-  return false;
-}
-
 // Empty when every invariant holds, else which one broke.
 const char* Broken(uint8_t mode) {
-  if (WrnMgrGetStatus(0) != 0) return "status 0 used";
-  for (uint16_t id = 1; id < WRN_PROPERTIES_COUNT; ++id) {
-    const uint8_t s = WrnMgrGetStatus(id);
-    if ((s & ~7u) != 0) return "status bit above 2";
-    if ((s & WrnStatusPending) != 0 && (s & WrnStatusActive) == 0) return "pending while inactive";
-  }
-  if (stWrnPopupID > WRN_POPUP_ID_MAX) return "pop-up id past 82";
-  if (WrnMgrGetCurrent() > WRN_POPUP_ID_MAX) return "current past 82";
-  if (WrnRttList[0] != 0) return "RTT slot 0 used";
-  const uint16_t count = WrnMgrRttCount();
-  bool listed[WRN_RTT_SLOTS] = {};
-  for (uint16_t slot = 1; slot < WRN_RTT_SLOTS; ++slot) {
-    const uint16_t n = WrnRttList[slot];
-    if (slot <= count) {
-      if (n == 0 || n > WRN_RTT_MAX) return "RTT number out of range";
-      if (listed[n]) return "RTT listed twice";
-      listed[n] = true;
-    } else if (n != 0) {
-      return "RTT list has a gap";
-    }
-  }
-  const bool expected[WRN_RTT_SLOTS] = {
-      false,
-      AnyActive({3, 5, 6, 7, 8}),
-      AnyActive({14}),
-      AnyActive({15}),
-      AnyActive({16}),
-      AnyActive({32}),
-      AnyActive({33, 34, 38}),
-      (mode & 12) != 0 && (HmiRxGetHillDescentBits() & 1) != 0,
-  };
-  for (uint16_t n = 1; n < WRN_RTT_SLOTS; ++n) {
-    if (listed[n] != expected[n]) return "RTT list differs from its trackers";
-  }
+  if (const char* broken = wrn_invariants::Broken(mode)) return broken;
   if (longest_text > 30) return "text longer than 30";
   return nullptr;
 }
@@ -172,7 +120,8 @@ RC_GTEST_PROP(WarningsProperty, InvariantsHoldNoTickAllocatesAndConstantInputSet
   longest_text = 0;
   std::vector<uint8_t> statuses(WRN_PROPERTIES_COUNT);
 
-  const long before = allocations.load();
+  const long before = alloc_counter::allocations.load();
+  alloc_counter::counting = true;
   const char* broken = nullptr;
   for (const Step& s : steps) {
     for (const auto& [byte, value] : s.writes) stRxDisplayPeriodicData.data[byte] = value;
@@ -182,7 +131,8 @@ RC_GTEST_PROP(WarningsProperty, InvariantsHoldNoTickAllocatesAndConstantInputSet
     if ((broken = Broken(s.mode)) != nullptr) break;
     Show(s.page);
   }
-  const long allocated = allocations.load() - before;
+  alloc_counter::counting = false;
+  const long allocated = alloc_counter::allocations.load() - before;
   if (broken != nullptr) RC_FAIL(broken);
   RC_ASSERT(allocated == 0L);
 

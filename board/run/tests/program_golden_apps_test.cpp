@@ -15,13 +15,6 @@ namespace {
 using namespace program_rig;
 using board::vc::Key;
 
-struct Language {
-  const char* tag;
-  uint32_t setting;  // the vehicle's LanguageSetting: 0 English, 1 French, 2 Spanish
-};
-
-const Language kLanguages[] = {{"en", 0}, {"es", 2}, {"fr", 1}};
-
 class AppGolden : public ProgramRig, public testing::WithParamInterface<Language> {
  protected:
   void before_start(board::vc::VehicleController* c) override {
@@ -48,7 +41,7 @@ class AppGolden : public ProgramRig, public testing::WithParamInterface<Language
     ASSERT_TRUE(c->set_field("FuelHistBar5Mode", 1));
   }
 
-  std::string name(const char* screen) const { return std::string("program_") + screen + "_" + GetParam().tag; }
+  std::string name(const char* screen) const { return std::string("program_") + screen + "_" + GetParam().name; }
 
   uint32_t last_screen = 0;
 };
@@ -132,8 +125,6 @@ TEST_P(FuelGolden, PagesScalesAndTheDuration) {
   EXPECT_EQ(nuvraCurrentValue("fuel_deck"), 3);
   EXPECT_EQ(compare_golden(set_to, name("fuel_set_to")), "");
 }
-
-std::string LanguageName(const testing::TestParamInfo<Language>& info) { return info.param.tag; }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GaugeGolden, testing::ValuesIn(kLanguages), LanguageName);
 INSTANTIATE_TEST_SUITE_P(Languages, TripGolden, testing::ValuesIn(kLanguages), LanguageName);

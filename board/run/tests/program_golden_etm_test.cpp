@@ -19,11 +19,6 @@ using namespace program_rig;
 constexpr int kOpenTick = 101;
 constexpr int kReleaseTick = 104;
 
-struct Language {
-  const char* name;
-  uint32_t setting;  // LanguageSetting: 0 English, 1 French, 2 Spanish
-};
-
 class EtmGolden : public ProgramRig, public testing::WithParamInterface<Language> {
  protected:
   void before_start(board::vc::VehicleController* v) override {
@@ -84,7 +79,6 @@ TEST_P(EtmGolden, BannerPatternsTroubleCodeAndLiveScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, EtmGolden,
-                         testing::Values(Language{"English", 0}, Language{"Spanish", 2}, Language{"French", 1}),
-                         [](const testing::TestParamInfo<Language>& p) { return std::string(p.param.name); });
+                         testing::ValuesIn(kLanguages), LanguageName);
 
 }  // namespace

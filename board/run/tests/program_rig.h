@@ -59,6 +59,15 @@ struct ProgramRig : testing::Test {
   bool started = false;
 };
 
+// The languages a program golden is taken in: the name in its file names and
+// the vehicle's LanguageSetting (0 English, 1 French, 2 Spanish).
+struct Language {
+  const char* name;
+  uint32_t setting;
+};
+inline constexpr Language kLanguages[] = {{"en", 0}, {"es", 2}, {"fr", 1}};
+inline std::string LanguageName(const testing::TestParamInfo<Language>& info) { return info.param.name; }
+
 // An empty text when the picture equals golden/<name>.png; else what differs.
 std::string compare_golden(const display::Picture& p, const std::string& name);
 

@@ -309,9 +309,15 @@ TEST_F(ProgramSettingsWalk, EveryChoiceInBothUnitSystemsOnTheWireWithItsPopup) {
         Settle(2);
         BackToTop();
         ASSERT_TRUE(Walk(item.path));
-        ASSERT_EQ(stHmiSettingsModel.item, HMI_STG_ITEM_FOUR_LINE);
-        ASSERT_EQ(stStgList.pager.visibleCount, choices.size());
-        for (int guard = 0; stStgList.pager.cursor != i && guard < 16; ++guard) Tap(board::vc::Key::Next);
+        if (item.twoLine) {
+          ASSERT_EQ(stHmiSettingsModel.item, HMI_STG_ITEM_TWO_LINE);
+          ASSERT_EQ(stStgPair.count, choices.size());
+          for (int guard = 0; stStgPair.cursor != i && guard < 4; ++guard) Tap(board::vc::Key::Next);
+        } else {
+          ASSERT_EQ(stHmiSettingsModel.item, HMI_STG_ITEM_FOUR_LINE);
+          ASSERT_EQ(stStgList.pager.visibleCount, choices.size());
+          for (int guard = 0; stStgList.pager.cursor != i && guard < 16; ++guard) Tap(board::vc::Key::Next);
+        }
         const size_t from = vc->transfer_count();
         const size_t actions = vc->actions().size();
         after_tick(t);
@@ -329,6 +335,19 @@ TEST_F(ProgramSettingsWalk, EveryChoiceInBothUnitSystemsOnTheWireWithItsPopup) {
         ASSERT_TRUE(vc->field(item.fieldName, &now));
         EXPECT_EQ(now, choices[i].value);
         // Its pop-up.
+        if (item.twoLine) {
+          const uint64_t at = board::now_ns();
+          uint16_t line4 = 0;
+          for (const auto& [value, text] : kRearParkAidPopupLine4) {
+            if (value == choices[i].value) line4 = text;
+          }
+          EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_2_selection, at), 3);
+          EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_2_line_3_text, at), 180);
+          EXPECT_EQ(ValueBefore(HMI_ANIM_settings_menu_2_line_4_text, at), line4);
+          Tap(board::vc::Key::Prev);  // a key ends the pop-up
+          ASSERT_EQ(stHmiSettingsModel.shown, HMI_STG_SHOWN_MENU);
+          continue;
+        }
         const Popup* p = FindPopup(item.row, choices[i].value, metric);
         ASSERT_NE(p, nullptr);
         const uint64_t at = board::now_ns();
