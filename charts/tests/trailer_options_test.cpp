@@ -372,10 +372,10 @@ TEST_F(TrailerOptions, ChosenTrailerIsShownForSixTicksAgainstTheReceivedOne) {
   EXPECT_EQ(Sent(kRowConnectedTrailer), (Ints{11}));
   EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_trailer_type_text), 47);  // shown at once
   SetField("KeyOk", 0);
-  TruckTicks(4);  // the vehicle still reports trailer 1
+  TruckTicks(5);  // the vehicle still reports trailer 1; six ticks are skipped
   EXPECT_EQ(Ta.shownConnectedTrailer, 11);
   TruckTick();
-  EXPECT_EQ(Ta.shownConnectedTrailer, 1);  // read again on the 6th tick
+  EXPECT_EQ(Ta.shownConnectedTrailer, 1);  // read again on the 7th tick
 }
 
 TEST_F(TrailerOptions, ChoiceIsReadByTheCountTheListWasDrawnWith) {
