@@ -7,6 +7,7 @@
 
 #include "charts/hmi_menu_engine.h"
 #include "charts/hmi_system_model.h"
+#include "charts/hmi_ta_options.h"
 #include "charts/hmi_ta_trailer.h"
 #include "charts/hmi_truck_apps_model_data.h"
 #include "platform/hmi_gfx.h"
@@ -135,7 +136,7 @@ void TrailerInfo(void) {
       HmiTaEnterPages();
       return;
     case HMI_TA_EVENT_OK_PRESS:
-      // The trailer options open from here (okHintShown is 1) once they exist.
+      if (T.okHintShown == 1) HmiTaOpenTrailerOptions();
       return;
     case HMI_TA_EVENT_PREV_PRESS: hmi_system_model_previousApplication(); return;
     case HMI_TA_EVENT_NEXT_PRESS: hmi_system_model_nextApplication(); return;
@@ -365,6 +366,7 @@ void hmi_truck_apps_model_init_data(void) {
   T.deleteFromMenu = 1;
   T.resetFromMenu = 1;
   HmiTaTrailerInit();
+  HmiTaOptionsInit();
 }
 
 void hmi_truck_apps_model_gateway(void) {
@@ -435,7 +437,11 @@ void hmi_truck_apps_model_menuState(void) {
 }
 
 void hmi_truck_apps_model_trailerState(void) {
-  if (T.trailerPart == HMI_TA_TRAILER_INFO) TrailerInfo();
+  if (T.trailerPart == HMI_TA_TRAILER_INFO) {
+    TrailerInfo();
+  } else if (T.trailerPart == HMI_TA_TRAILER_OPTIONS) {
+    HmiTaTrailerOptionsRun();
+  }
 }
 
 // ---- senders ----------------------------------------------------------------------

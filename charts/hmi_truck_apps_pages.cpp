@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "charts/hmi_system_model.h"
+#include "charts/hmi_ta_options.h"
 #include "charts/hmi_ta_trailer.h"
 #include "charts/hmi_truck_apps_model_data.h"
 #include "platform/hmi_gfx.h"
@@ -317,7 +318,7 @@ void HmiTaLeaveTrailerPart(void) {
   if (T.trailerPart == HMI_TA_TRAILER_INFO) {
     T.infoSelection = T.selectedBrake = T.unselectedLink = T.connectedBrake = 0;
   } else if (T.trailerPart == HMI_TA_TRAILER_OPTIONS) {
-    // The options area's own exit comes with the options menu.
+    HmiTaLeaveOptions();
     HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 0);
     HmiGfxSetLanguageText(HMI_ANIM_connection_1_text, kTextBlank28);
     HmiGfxSetLanguageText(HMI_ANIM_connection_2_text, kTextBlank28);

@@ -128,8 +128,10 @@ RC_GTEST_PROP(TruckAppsHistory, RandomKeysAndDataStayInRangeThenSettle, ()) {
   for (const GfxCall& c : gGfx.calls) {
     if (c.kind == GfxCall::kMark) continue;
     RC_ASSERT(c.kind == GfxCall::kValue);
+    // A checklist question's icon keeps blinking.
     RC_ASSERT(c.animation == HMI_ANIM_truck_apps_energy_flow_mode ||
-              c.animation == HMI_ANIM_truck_apps_energy_flow_animation);
+              c.animation == HMI_ANIM_truck_apps_energy_flow_animation ||
+              c.animation == HMI_ANIM_connection_icons_animation);
   }
 }
 

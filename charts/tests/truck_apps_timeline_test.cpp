@@ -369,14 +369,18 @@ TEST_F(TrailerInfoPage, UnselectedFollowsTheConnectionAndTheBrakeController) {
   EXPECT_EQ(TextOf(HMI_ANIM_truck_apps_trailer_type_text), "Camper");
 }
 
-TEST_F(TrailerInfoPage, OkOnThePageLeavesItAsItIsUntilTheOptionsExist) {
+TEST_F(TrailerInfoPage, OkOpensTheOptionsOnlyWhileTheHintIsShown) {
   OpenTrailer(2, 0);
+  SetField("PeriodicFlag78", 1);
   TruckTick();
   PressKey("KeyOk");
   EXPECT_EQ(Ta.trailerPart, HMI_TA_TRAILER_INFO);
-  PressKey("KeyBack");
-  EXPECT_EQ(Ta.page, HMI_TA_ANGLES_PAGE);
-  EXPECT_EQ(Ta.infoSelection, 0);
+  SetField("PeriodicFlag78", 0);
+  TruckTick();
+  PressKey("KeyOk");
+  EXPECT_EQ(Ta.trailerPart, HMI_TA_TRAILER_OPTIONS);
+  EXPECT_EQ(Ta.infoSelection, 0);  // TrailerInfo's states are cleared on leaving
+  EXPECT_EQ(ValueOf(HMI_ANIM_truck_apps_deck), 9);
 }
 
 }  // namespace

@@ -94,3 +94,7 @@ add_test(NAME design_check_unbound_names
           ${CMAKE_CURRENT_BINARY_DIR}/unbound_names.yaml)
 set_tests_properties(design_check_unbound_names PROPERTIES
   PASS_REGULAR_EXPRESSION "the logic's name splash_screen_layer drives nothing")
+
+# The trailer options screens in three languages.
+hmi_add_test(design_golden_trailer_test SOURCES ${HMI_DESIGN_TESTS}/golden_trailer_test.cpp LIBS hmi_screen_rig
+  TIMEOUT 300)

@@ -126,7 +126,7 @@ constexpr FaultShape kFaults[] = {
     {"stall", true, 65535, "word"},   {"omit-end", true, -1, ""},        {"end-line-only", true, -1, ""},
     {"odd-length", true, -1, ""},     {"oversize", true, 65535, "length word"},
     {"wrong-id", true, 255, "id"},    {"wrong-type", true, 255, "type"}, {"drop-request", true, -1, ""},
-    {"mute", false, -1, ""},          {"unmute", false, -1, ""},
+    {"late-answer", true, 60000, "ms"}, {"mute", false, -1, ""},         {"unmute", false, -1, ""},
 };
 constexpr int64_t kMaxFaultCount = 1000000;
 
@@ -181,6 +181,25 @@ std::vector<std::string> nearest(const std::string& word, const std::vector<std:
   std::vector<std::string> out;
   for (size_t i = 0; i < close.size() && i < 3; ++i) out.push_back(close[i].second);
   return out;
+}
+
+// A trailer name in UTF-8 as the ISO 8859-1 bytes the vehicle stores; false
+// for a character outside ISO 8859-1 or a broken sequence.
+bool latin1_of(const std::string& utf8, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out->push_back(static_cast<char>(c));
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+      out->push_back(static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F)));
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string join(const std::vector<std::string>& v) {
@@ -250,7 +269,9 @@ std::string check_step(const std::vector<std::string>& a) {
     if (!parse_int(a[2], lo, hi, &v))
       return a[1] + " takes " + std::to_string(lo) + ".." + std::to_string(hi) + ", not \"" + a[2] + "\"";
   }
-  if (c == "trailer" && (!parse_int(a[1], 1, 10, &v) || (a.size() > 2 && a[2].size() > 15)))
+  std::string latin1;
+  if (c == "trailer" && (!parse_int(a[1], 1, 10, &v) ||
+                         (a.size() > 2 && (!latin1_of(a[2], &latin1) || latin1.size() > 15))))
     return "trailer 1..10 with a name of at most 15 characters";
   if ((c == "send" || c == "period") && !parse_int(a[1], 2, 4, &v)) return "data message 2..4, not \"" + a[1] + "\"";
   if (c == "period" && a[2] != "off" && (!parse_time(a[2], &d) || d < kMinPeriodNs))
@@ -454,7 +475,9 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
   if ((c == "warning" || c == "setting" || c == "field") && parse_int(a[2], INT32_MIN, UINT32_MAX, &v))
     return vc.set_field(a[1], static_cast<uint32_t>(v));
   if (c == "trailer" && parse_int(a[1], 1, 10, &v)) {
-    vc.set_trailer_name(static_cast<int>(v), a.size() > 2 ? a[2] : std::string());
+    std::string latin1;
+    if (a.size() > 2) latin1_of(a[2], &latin1);  // checked when the scenario was read
+    vc.set_trailer_name(static_cast<int>(v), latin1);
     return true;
   }
   if (c == "send" && parse_int(a[1], 2, 4, &v)) {
@@ -484,6 +507,7 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
       else if (k == "wrong-id") { f.wrong_id += n; if (has_arg) f.bad_id = static_cast<uint8_t>(arg); }
       else if (k == "wrong-type") { f.wrong_type += n; if (has_arg) f.bad_type = static_cast<uint8_t>(arg); }
       else if (k == "drop-request") f.drop_request += n;
+      else if (k == "late-answer") { f.late_answer += n; if (has_arg) f.late_answer_ms = static_cast<int>(arg); }
       else if (k == "mute") f.mute = true;
       else if (k == "unmute") f.mute = false;
     });

@@ -588,7 +588,40 @@ void VehicleController::apply_display_frame_locked(const std::vector<uint16_t>& 
   int row = id - 1;
   payload.resize(action_length(row), 0);
   if (keep_logs_) actions_.push_back({now_ns(), row, payload});
+  if (faults_.late_answer > 0 && row >= 50 && row <= 62) {
+    --faults_.late_answer;
+    schedule_in(static_cast<uint64_t>(faults_.late_answer_ms) * kNsPerMs, [this, row, payload] {
+      std::lock_guard<std::recursive_mutex> g(m_);
+      apply_action_locked(row, payload);
+    });
+    return;
+  }
   apply_action_locked(row, payload);
+}
+
+// Like a vehicle: later trailers move down one number with their distances
+// and the connected number; a deleted connected trailer leaves none.
+void VehicleController::delete_trailer_locked(uint8_t number) {
+  auto distance = [](int k) { return "Trailer" + std::to_string(k) + "Distance"; };
+  for (int k = number; k < 10; ++k) {
+    std::memcpy(trailers_ + HmiRxTrailerNameOffset(static_cast<uint8_t>(k)),
+                trailers_ + HmiRxTrailerNameOffset(static_cast<uint8_t>(k + 1)), HMI_TRAILER_NAME_SIZE);
+    uint32_t d = 0;
+    const HmiRxRawField* f = find_field(distance(k + 1), nullptr);
+    if (f) d = HmiRxRawTake(periodic_, f->byte, f->bit, f->bits);
+    put_locked(distance(k).c_str(), d);
+  }
+  std::memset(trailers_ + HmiRxTrailerNameOffset(10), 0, HMI_TRAILER_NAME_SIZE);
+  put_locked(distance(10).c_str(), 0);
+  uint32_t connected = 0;
+  if (const HmiRxRawField* f = find_field("CurrentConnectedTrailer", nullptr))
+    connected = HmiRxRawTake(periodic_, f->byte, f->bit, f->bits);
+  if (connected == number) {
+    put_locked("CurrentConnectedTrailer", 0);
+  } else if (connected > number && connected <= 10) {
+    put_locked("CurrentConnectedTrailer", connected - 1);
+  }
+  due_[kMsgTrailerNames] = true;
 }
 
 void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>& p) {
@@ -599,9 +632,7 @@ void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>&
     std::memcpy(trailers_ + HmiRxTrailerNameOffset(static_cast<uint8_t>(row - 49)), p.data(), HMI_TRAILER_NAME_SIZE);
     due_[kMsgTrailerNames] = true;
   } else if (row == 61 && v >= 1 && v <= 10) {  // delete a stored trailer
-    std::memset(trailers_ + HmiRxTrailerNameOffset(v), 0, HMI_TRAILER_NAME_SIZE);
-    put_locked(("Trailer" + std::to_string(v) + "Distance").c_str(), 0);
-    due_[kMsgTrailerNames] = true;
+    delete_trailer_locked(v);
   } else if (row == 62) {  // reset a trailer's distance
     if (v >= 1 && v <= 10) put_locked(("Trailer" + std::to_string(v) + "Distance").c_str(), 0);
     if (v == 11) put_locked("DefaultTrailerDistance", 0);

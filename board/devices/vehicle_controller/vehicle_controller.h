@@ -50,6 +50,8 @@ struct Faults {
   uint8_t bad_type = 1;
   int drop_request = 0;   // request-line pulses that never reach the wire
   bool mute = false;      // clock no word at all
+  int late_answer = 0;    // trailer requests (names, connected, delete, reset) take effect late
+  int late_answer_ms = 500;
 };
 
 // One transfer as seen on the wire.
@@ -166,6 +168,7 @@ class VehicleController : public serial::WirePeer {
   void period_tick(int msg);
   void pulse_request_locked();
   bool put_locked(const char* name, uint32_t value);
+  void delete_trailer_locked(uint8_t number);
 
   serial::SerialLink& link_;
   Timing timing_;

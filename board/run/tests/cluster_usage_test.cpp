@@ -63,7 +63,7 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
        "hmi_cluster: " + dir + "/period.txt:1: interval of at least 1ms or off, not \"500us\"\n"},
       {{"--scenario", "fault.txt", "--out", "shots"},
        "hmi_cluster: " + dir + "/fault.txt:1: unknown fault \"sneeze\" (kinds: refuse, corrupt-rx, corrupt-tx, stall, "
-       "omit-end, end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, mute, unmute)\n"},
+       "omit-end, end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, late-answer, mute, unmute)\n"},
       {{"--scenario", "count.txt", "--out", "shots"},
        "hmi_cluster: " + dir + "/count.txt:1: fault count 0..1000000, not \"-1\"\n"},
       {{"--virtual", "--out", "afile/shots"},

@@ -76,7 +76,8 @@ TEST(ScenarioParse, BadLinesAreReportedWithTheirNumber) {
       {"0 field EtmTachometerRpm 70000\n", "line 1: EtmTachometerRpm takes 0..65535, not \"70000\""},
       // Faults.
       {"0 fault sneeze\n", "line 1: unknown fault \"sneeze\" (kinds: refuse, corrupt-rx, corrupt-tx, stall, omit-end, "
-                           "end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, mute, unmute)"},
+                           "end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, late-answer, "
+                           "mute, unmute)"},
       {"0 fault refuse -2\n", "line 1: fault count 0..1000000, not \"-2\""},
       {"0 fault refuse many\n", "line 1: fault count 0..1000000, not \"many\""},
       {"0 fault refuse 1 7\n", "line 1: fault refuse takes only a count"},
@@ -179,3 +180,26 @@ TEST(ScenarioFile, TheSampleDriveParses) {
 }
 
 }  // namespace
+
+// Scenario files are UTF-8; the vehicle stores 15 ISO 8859-1 characters.
+TEST(ScenarioApply, TrailerNamesAreStoredAsLatin1) {
+  board::serial::SerialLink link;
+  board::vc::VehicleController vc(link);
+  Scenario s;
+  std::string err;
+  ASSERT_TRUE(board::vc::parse_scenario("0 trailer 1 \xC3\x91" "and\xC3\xBA\n"
+                                        "0 trailer 2 \xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"
+                                        "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\xBF\n",
+                                        &s, &err))
+      << err;
+  for (const auto& step : s.steps) ASSERT_TRUE(board::vc::apply_step(vc, step, &err)) << err;
+  EXPECT_EQ(std::string("\xD1" "and\xFA"), vc.trailer_name(1));
+  EXPECT_EQ(std::string(14, '\xC9') + "\xFF", vc.trailer_name(2));  // 15 characters, 30 UTF-8 bytes
+  for (const char* bad : {"0 trailer 1 \xE2\x82\xAC\n", "0 trailer 1 \xC3\n",
+                          "0 trailer 1 \xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89"
+                          "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\n"}) {
+    Scenario t;
+    EXPECT_FALSE(board::vc::parse_scenario(bad, &t, &err)) << bad;
+    EXPECT_NE(std::string::npos, err.find("at most 15 characters")) << err;
+  }
+}
