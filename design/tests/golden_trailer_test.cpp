@@ -306,11 +306,6 @@ TEST_P(GoldenTrailer, TowHaulSecondPage) {
   });
 }
 
-std::string language_name(const ::testing::TestParamInfo<int>& info) {
-  static const char* const kNames[3] = {"English", "Spanish", "French"};
-  return kNames[info.param];
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLanguages, GoldenTrailer, ::testing::Values(0, 1, 2), language_name);
+INSTANTIATE_TEST_SUITE_P(AllLanguages, GoldenTrailer, ::testing::Values(0, 1, 2), screens::language_name);
 
 }  // namespace

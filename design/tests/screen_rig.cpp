@@ -121,4 +121,9 @@ void expect_screen(const std::string& golden, const std::function<void()>& steps
   EXPECT_EQ(result, "") << golden;
 }
 
+std::string language_name(const testing::TestParamInfo<int>& info) {
+  static const char* const kNames[3] = {"English", "Spanish", "French"};
+  return info.param >= 0 && info.param < 3 ? kNames[info.param] : std::to_string(info.param);
+}
+
 }  // namespace screens

@@ -4,6 +4,8 @@
 // each flush.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,5 +46,8 @@ std::string compare_golden(const display::Picture& p, const std::string& name);
 // Opens the design on a fresh board, runs the steps and expects the picture
 // after the last flush to equal the golden of that name.
 void expect_screen(const std::string& golden, const std::function<void()>& steps);
+
+// Test names for a language parameter: 0 English, 1 Spanish, 2 French.
+std::string language_name(const testing::TestParamInfo<int>& info);
 
 }  // namespace screens

@@ -4,8 +4,6 @@
 // selected the trailer information page first, following the vehicle.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -18,41 +16,20 @@
 
 namespace {
 
-constexpr uint64_t kMs = board::kNsPerMs;
 constexpr int kRowLastTruckAppsPage = 48;  // frame id 49
 
-class TruckAppsScenario : public testing::Test {
+class TruckAppsScenario : public program_rig::ScenarioRig {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::chdir(HMI_PROGRAM_IMAGE_ROOT), 0);
-    board::run::Options options;
-    options.clock = board::Clock::Virtual;
-    options.scenario = HMI_TRUCK_APPS_SCENARIO;
-    std::string error;
-    ASSERT_TRUE(board::run::bring_up(options, &rig_, &error)) << error;
-    board::run_program(hmi_program_main);
-  }
-  void TearDown() override { board::halt(); }
-
-  // Runs to `ms` of scenario time (a step's effect shows a few ticks later).
-  void at(uint64_t ms) {
-    const uint64_t t = ms * kMs;
-    if (t > board::now_ns()) board::run_for(t - board::now_ns());
-  }
+  TruckAppsScenario() : ScenarioRig(HMI_TRUCK_APPS_SCENARIO) {}
   // Last-page reports the vehicle received so far.
   std::vector<int> pages() {
     std::vector<int> out;
-    for (const board::vc::ActionRecord& a : rig_.vehicle->actions()) {
-      if (a.row == kRowLastTruckAppsPage) out.push_back(a.payload.empty() ? -1 : a.payload[0]);
+    for (const board::vc::ActionRecord& a : actions(kRowLastTruckAppsPage, kRowLastTruckAppsPage)) {
+      out.push_back(a.payload.empty() ? -1 : a.payload[0]);
     }
     return out;
   }
-  void golden(const std::string& name) {
-    ASSERT_FALSE(rig_.display->busy()) << name;
-    EXPECT_EQ(program_rig::compare_golden(rig_.display->compose(), name), "");
-  }
 
-  board::run::Rig rig_;
   const HmiTruckAppsState& ta_ = stHmiTruckAppsModel;
 };
 

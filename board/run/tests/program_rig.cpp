@@ -79,6 +79,42 @@ void ProgramRig::press(board::vc::Key key, int r, int ticks) {
   vc->set_key(key, false);
 }
 
+void ScenarioRig::SetUp() {
+  ASSERT_EQ(::chdir(HMI_PROGRAM_IMAGE_ROOT), 0) << "the program reads ./images/ from " HMI_PROGRAM_IMAGE_ROOT;
+  board::run::Options options;
+  options.clock = board::Clock::Virtual;
+  options.scenario = scenario_;
+  std::string error;
+  ASSERT_TRUE(board::run::bring_up(options, &rig_, &error)) << error;
+  board::run_program(hmi_program_main);
+}
+
+void ScenarioRig::TearDown() { board::halt(); }
+
+void ScenarioRig::at(uint64_t ms) {
+  const uint64_t t = ms * kMs;
+  if (t > board::now_ns()) board::run_for(t - board::now_ns());
+}
+
+std::vector<board::vc::ActionRecord> ScenarioRig::actions(int first, int last) const {
+  std::vector<board::vc::ActionRecord> out;
+  for (const board::vc::ActionRecord& a : rig_.vehicle->actions()) {
+    if (a.row >= first && a.row <= last) out.push_back(a);
+  }
+  return out;
+}
+
+uint32_t ScenarioRig::field(const char* name) {
+  uint32_t v = 0;
+  EXPECT_TRUE(rig_.vehicle->field(name, &v)) << name;
+  return v;
+}
+
+void ScenarioRig::golden(const std::string& name) {
+  ASSERT_FALSE(rig_.display->busy()) << name;
+  EXPECT_EQ(compare_golden(rig_.display->compose(), name), "");
+}
+
 std::string compare_golden(const display::Picture& p, const std::string& name) {
   return display::check_golden(p, HMI_PROGRAM_GOLDEN_DIR, HMI_PROGRAM_GOLDEN_OUT_DIR, name);
 }

@@ -59,6 +59,29 @@ struct ProgramRig : testing::Test {
   bool started = false;
 };
 
+// The whole program driven by one scenario file of the vehicle controller
+// from board time 0: tests run it to scenario times and look at what the
+// vehicle received and what the panel shows.
+struct ScenarioRig : testing::Test {
+  explicit ScenarioRig(const char* scenario) : scenario_(scenario) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs to `ms` of scenario time (a step's effect shows a few ticks later).
+  void at(uint64_t ms);
+  // The action rows first..last the vehicle received so far, in order.
+  std::vector<board::vc::ActionRecord> actions(int first, int last) const;
+  // A field of the vehicle's periodic data.
+  uint32_t field(const char* name);
+  // The panel now against golden/<name>.png.
+  void golden(const std::string& name);
+
+  board::run::Rig rig_;
+
+ private:
+  const char* scenario_;
+};
+
 // The languages a program golden is taken in: the name in its file names and
 // the vehicle's LanguageSetting (0 English, 1 French, 2 Spanish).
 struct Language {

@@ -4,8 +4,6 @@
 // wire, in the vehicle's stored trailers and in what the display shows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr uint64_t kMs = board::kNsPerMs;
 constexpr int kRowTrailerName1 = 50;  // frame ids 51 .. 60
 constexpr int kRowConnectedTrailer = 60;  // frame id 61
 constexpr int kRowDeleteTrailer = 61;     // frame id 62
@@ -32,35 +29,14 @@ struct Request {
   bool operator==(const Request&) const = default;
 };
 
-class TrailerScenario : public testing::Test {
+class TrailerScenario : public program_rig::ScenarioRig {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::chdir(HMI_PROGRAM_IMAGE_ROOT), 0);
-    board::run::Options options;
-    options.clock = board::Clock::Virtual;
-    options.scenario = HMI_TRAILER_SCENARIO;
-    std::string error;
-    ASSERT_TRUE(board::run::bring_up(options, &rig_, &error)) << error;
-    board::run_program(hmi_program_main);
-  }
-  void TearDown() override { board::halt(); }
-
-  void at(uint64_t ms) {
-    const uint64_t t = ms * kMs;
-    if (t > board::now_ns()) board::run_for(t - board::now_ns());
-  }
+  TrailerScenario() : ScenarioRig(HMI_TRAILER_SCENARIO) {}
   // The trailer requests the vehicle received so far.
   std::vector<Request> requests() {
     std::vector<Request> out;
-    for (const board::vc::ActionRecord& a : rig_.vehicle->actions()) {
-      if (a.row >= kRowTrailerName1 && a.row <= kRowResetMileage) out.push_back({a.row, a.payload});
-    }
+    for (const board::vc::ActionRecord& a : actions(kRowTrailerName1, kRowResetMileage)) out.push_back({a.row, a.payload});
     return out;
-  }
-  uint32_t field(const char* name) {
-    uint32_t v = 0;
-    EXPECT_TRUE(rig_.vehicle->field(name, &v)) << name;
-    return v;
   }
   static std::vector<uint8_t> Name(const std::string& s) {
     std::vector<uint8_t> out(15, 0);
@@ -68,12 +44,7 @@ class TrailerScenario : public testing::Test {
     return out;
   }
   static std::vector<uint8_t> Value(uint8_t v) { return {v, 0}; }
-  void golden(const std::string& name) {
-    ASSERT_FALSE(rig_.display->busy()) << name;
-    EXPECT_EQ(program_rig::compare_golden(rig_.display->compose(), name), "");
-  }
 
-  board::run::Rig rig_;
   const HmiTruckAppsState& ta_ = stHmiTruckAppsModel;
   const HmiTaOptionsState& op_ = stHmiTaOptions;
 };
