@@ -19,6 +19,4 @@ add_library(hmi_animation_names STATIC ${CMAKE_CURRENT_LIST_DIR}/animation_names
 add_library(hmi_design STATIC ${HMI_DESIGN_OUT})
 target_link_libraries(hmi_design PUBLIC hmi_animation_names)
 
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/tests/design.cmake)
-  include(${CMAKE_CURRENT_LIST_DIR}/tests/design.cmake)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/tests/design.cmake)

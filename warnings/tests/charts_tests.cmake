@@ -5,15 +5,13 @@ set(hmi_warning_chart_libs ${hmi_chart_libs} hmi_odometer hmi_vehicle_data hmi_l
 add_library(hmi_warnings_rig STATIC ${CMAKE_CURRENT_LIST_DIR}/warnings_rig.cpp)
 target_link_libraries(hmi_warnings_rig PUBLIC "$<LINK_GROUP:RESCAN,${hmi_warning_chart_libs}>" ${HMI_GTEST_LIBS})
 foreach(name warnings_timeline_test warnings_apps_test)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
-    hmi_add_test(hmi_${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp LIBS hmi_warnings_rig)
-  endif()
+  hmi_add_test(hmi_${name} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp LIBS hmi_warnings_rig)
 endforeach()
 
 # Random records and keys through the decoder and every chart; the recording
 # display and link are wrapped so that only the charts' allocations count.
 find_package(rapidcheck QUIET)
-if(rapidcheck_FOUND AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/warnings_property_test.cpp)
+if(rapidcheck_FOUND)
   hmi_add_test(hmi_warnings_property_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/warnings_property_test.cpp ${CMAKE_CURRENT_LIST_DIR}/wrn_invariants.cpp
     LIBS hmi_warnings_rig hmi_alloc_counter rapidcheck)
