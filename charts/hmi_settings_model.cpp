@@ -99,6 +99,35 @@ void StartProgress(uint16_t text_anim, uint16_t text, uint16_t deck_anim, uint16
   S.progressDivider = 0;
 }
 
+// Holding OK: the long hold confirms, a release cancels, ticks grow the bar.
+void RunHolding(uint8_t* progress, uint16_t width_anim, void (*cancel)(void)) {
+  const HmiChartEvent e = Event();
+  if (e == kEvOkLong) {
+    *progress = 0;
+    RaiseHoldConfirmed();
+  } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
+    // A tick without OK down ends the hold as a release does: the release
+    // may have gone to someone else.
+    cancel();
+  } else if (e == kEvTick && *progress) {
+    StepProgress(width_anim);
+  }
+}
+
+// A cancelled card: ends on its 42nd tick or at a key.
+void RunCancelled(void (*end)(void)) {
+  const HmiChartEvent e = Event();
+  if (e == kEvTick) {
+    if (S.holdCounter > kCancelTicks) {
+      end();
+    } else {
+      S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
+    }
+  } else if (IsDismissKey(e)) {
+    end();
+  }
+}
+
 // ---- action items ------------------------------------------------------------
 
 void ActionPrompt(uint16_t hold_text) {
@@ -164,27 +193,10 @@ void RunConfirm(void) {
       }
       break;
     case HMI_STG_CONFIRM_HOLDING:
-      if (e == kEvOkLong) {
-        S.actionProgress = 0;
-        RaiseHoldConfirmed();
-      } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
-        // A tick without OK down ends the hold as a release does: the
-        // release may have gone to someone else.
-        ActionCancelled();
-      } else if (e == kEvTick && S.actionProgress) {
-        StepProgress(HMI_ANIM_settings_menu_1_set_width);
-      }
+      RunHolding(&S.actionProgress, HMI_ANIM_settings_menu_1_set_width, ActionCancelled);
       break;
     case HMI_STG_CONFIRM_CANCELLED:
-      if (e == kEvTick) {
-        if (S.holdCounter > kCancelTicks) {
-          ActionCancelEnds();
-        } else {
-          S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
-        }
-      } else if (IsDismissKey(e)) {
-        ActionCancelEnds();
-      }
+      RunCancelled(ActionCancelEnds);
       break;
     default: break;
   }
@@ -330,25 +342,10 @@ void RunHoldScreen(void) {
       }
       break;
     case HMI_STG_CONFIRM_HOLDING:
-      if (e == kEvOkLong) {
-        S.listProgress = 0;
-        RaiseHoldConfirmed();
-      } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
-        HoldCancelled();
-      } else if (e == kEvTick && S.listProgress) {
-        StepProgress(HMI_ANIM_settings_menu_4_set_width);
-      }
+      RunHolding(&S.listProgress, HMI_ANIM_settings_menu_4_set_width, HoldCancelled);
       break;
     case HMI_STG_CONFIRM_CANCELLED:
-      if (e == kEvTick) {
-        if (S.holdCounter > kCancelTicks) {
-          HoldPrompt();
-        } else {
-          S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
-        }
-      } else if (IsDismissKey(e)) {
-        HoldPrompt();
-      }
+      RunCancelled(HoldPrompt);
       break;
     default: break;
   }
