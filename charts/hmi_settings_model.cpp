@@ -68,8 +68,8 @@ void ClearItem(void) {
   S.listProgress = 0;
 }
 
+// Local events go through the gateway, nested.
 void LeaveItem(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvLeaveItem, hmi_settings_model_gateway); }
-
 void RaiseHoldConfirmed(void) {
   HmiChartSend(&_sfEvent_hmi_settings_model_, kEvHoldConfirmed, hmi_settings_model_gateway);
 }
@@ -537,13 +537,15 @@ void hmi_settings_model_gateway(void) {
   hmi_settings_model_active();
 }
 
-void hmi_settings_model_start(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvStart, hmi_settings_model_gateway); }
-void hmi_settings_model_tick(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvTick, hmi_settings_model_gateway); }
-void hmi_settings_model_enter(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvEnter, hmi_settings_model_gateway); }
-void hmi_settings_model_exit(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvExit, hmi_settings_model_gateway); }
-void hmi_settings_model_unitsChanged(void) {
-  HmiChartSend(&_sfEvent_hmi_settings_model_, kEvUnitsChanged, hmi_settings_model_gateway);
-}
+namespace {
+void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_settings_model_, event, hmi_settings_model_gateway); }
+}  // namespace
+
+void hmi_settings_model_start(void) { Send(kEvStart); }
+void hmi_settings_model_tick(void) { Send(kEvTick); }
+void hmi_settings_model_enter(void) { Send(kEvEnter); }
+void hmi_settings_model_exit(void) { Send(kEvExit); }
+void hmi_settings_model_unitsChanged(void) { Send(kEvUnitsChanged); }
 
 namespace {
 // Key input: action code 0..3 to this chart's event, 255 for none.
