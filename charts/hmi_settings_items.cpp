@@ -68,6 +68,51 @@ uint16_t TitleOf(const HmiStgItem* item) {
   return title != 0 ? title : kBlank;
 }
 
+// The part of a list both contexts share, by reference.
+struct ChoiceList {
+  const HmiStgItem* item;
+  const HmiStgChoice* const* visible;
+  uint8_t count;
+  const HmiStgChoice** current;
+  uint8_t cursor;
+  void (*draw)(void);
+};
+
+const HmiStgChoice* ChoiceAt(const ChoiceList& l, unsigned index) {
+  return index < l.count && index < HMI_STG_MAX_CHOICES ? l.visible[index] : nullptr;
+}
+
+void Poll(const ChoiceList& l) {
+  if (l.item == nullptr || l.item->get == nullptr) return;
+  const uint8_t value = l.item->get();
+  if (l.item->cachedValue != nullptr && value == *l.item->cachedValue) return;
+  if (l.item->cachedValue != nullptr) *l.item->cachedValue = value;
+  const int index = Find(l.visible, l.count, value);
+  *l.current = index >= 0 ? l.visible[index] : nullptr;
+  l.draw();
+}
+
+uint8_t Choose(const ChoiceList& l) {
+  const HmiStgChoice* choice = l.item != nullptr ? ChoiceAt(l, l.cursor) : nullptr;
+  if (choice == nullptr || l.item->send == nullptr) return 0;
+  if (l.item->send(choice->value) == 0) return 0;
+  *l.current = choice;
+  l.draw();
+  return 1;
+}
+
+uint8_t IsNewChoice(const ChoiceList& l) {
+  if (l.item == nullptr) return 0;
+  const HmiStgChoice* choice = ChoiceAt(l, l.cursor);
+  return choice != nullptr && choice != *l.current ? 1 : 0;
+}
+
+void ShowPopup(const ChoiceList& l) {
+  if (l.item == nullptr || l.item->popup == nullptr) return;
+  const HmiStgChoice* choice = ChoiceAt(l, l.cursor);
+  if (choice != nullptr) l.item->popup(choice->value);
+}
+
 // ---- four-line list ----------------------------------------------------------
 
 HmiStgListContext& L = stStgList;
@@ -140,36 +185,16 @@ void HmiStgListRebuild(void) {
   HmiStgListDraw();
 }
 
-void HmiStgListPoll(void) {
-  if (L.item == nullptr || L.item->get == nullptr) return;
-  const uint8_t value = L.item->get();
-  if (L.item->cachedValue != nullptr && value == *L.item->cachedValue) return;
-  if (L.item->cachedValue != nullptr) *L.item->cachedValue = value;
-  const int index = HmiStgListFindValue(value);
-  L.current = index >= 0 ? L.visible[index] : nullptr;
-  HmiStgListDraw();
+namespace {
+ChoiceList ListView(void) {
+  return {L.item, L.visible, L.pager.visibleCount, &L.current, L.pager.cursor, HmiStgListDraw};
 }
+}  // namespace
 
-uint8_t HmiStgListChoose(void) {
-  const HmiStgChoice* choice = L.item != nullptr ? ListChoiceAt(L.pager.cursor) : nullptr;
-  if (choice == nullptr || L.item->send == nullptr) return 0;
-  if (L.item->send(choice->value) == 0) return 0;
-  L.current = choice;
-  HmiStgListDraw();
-  return 1;
-}
-
-uint8_t HmiStgListIsNewChoice(void) {
-  if (L.item == nullptr) return 0;
-  const HmiStgChoice* choice = ListChoiceAt(L.pager.cursor);
-  return choice != nullptr && choice != L.current ? 1 : 0;
-}
-
-void HmiStgListShowPopup(void) {
-  if (L.item == nullptr || L.item->popup == nullptr) return;
-  const HmiStgChoice* choice = ListChoiceAt(L.pager.cursor);
-  if (choice != nullptr) L.item->popup(choice->value);
-}
+void HmiStgListPoll(void) { Poll(ListView()); }
+uint8_t HmiStgListChoose(void) { return Choose(ListView()); }
+uint8_t HmiStgListIsNewChoice(void) { return IsNewChoice(ListView()); }
+void HmiStgListShowPopup(void) { ShowPopup(ListView()); }
 
 void HmiStgListUp(void) {
   if (L.item != nullptr && HmiMenuPagerUp(&L.pager) != HMI_MENU_MOVE_NONE) HmiStgListDraw();
@@ -258,36 +283,14 @@ void HmiStgPairRebuild(void) {
   HmiStgPairDraw();
 }
 
-void HmiStgPairPoll(void) {
-  if (P.item == nullptr || P.item->get == nullptr) return;
-  const uint8_t value = P.item->get();
-  if (P.item->cachedValue != nullptr && value == *P.item->cachedValue) return;
-  if (P.item->cachedValue != nullptr) *P.item->cachedValue = value;
-  const int index = HmiStgPairFindValue(value);
-  P.current = index >= 0 ? P.visible[index] : nullptr;
-  HmiStgPairDraw();
-}
+namespace {
+ChoiceList PairView(void) { return {P.item, P.visible, P.count, &P.current, P.cursor, HmiStgPairDraw}; }
+}  // namespace
 
-uint8_t HmiStgPairChoose(void) {
-  const HmiStgChoice* choice = P.item != nullptr ? PairChoiceAt(P.cursor) : nullptr;
-  if (choice == nullptr || P.item->send == nullptr) return 0;
-  if (P.item->send(choice->value) == 0) return 0;
-  P.current = choice;
-  HmiStgPairDraw();
-  return 1;
-}
-
-uint8_t HmiStgPairIsNewChoice(void) {
-  if (P.item == nullptr) return 0;
-  const HmiStgChoice* choice = PairChoiceAt(P.cursor);
-  return choice != nullptr && choice != P.current ? 1 : 0;
-}
-
-void HmiStgPairShowPopup(void) {
-  if (P.item == nullptr || P.item->popup == nullptr) return;
-  const HmiStgChoice* choice = PairChoiceAt(P.cursor);
-  if (choice != nullptr) P.item->popup(choice->value);
-}
+void HmiStgPairPoll(void) { Poll(PairView()); }
+uint8_t HmiStgPairChoose(void) { return Choose(PairView()); }
+uint8_t HmiStgPairIsNewChoice(void) { return IsNewChoice(PairView()); }
+void HmiStgPairShowPopup(void) { ShowPopup(PairView()); }
 
 void HmiStgPairUp(void) {
   if (P.item == nullptr || P.count == 0) return;

@@ -68,8 +68,8 @@ void ClearItem(void) {
   S.listProgress = 0;
 }
 
+// Local events go through the gateway, nested.
 void LeaveItem(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvLeaveItem, hmi_settings_model_gateway); }
-
 void RaiseHoldConfirmed(void) {
   HmiChartSend(&_sfEvent_hmi_settings_model_, kEvHoldConfirmed, hmi_settings_model_gateway);
 }
@@ -97,6 +97,35 @@ void StartProgress(uint16_t text_anim, uint16_t text, uint16_t deck_anim, uint16
   HmiGfxSetValue(width_anim, 0);
   HmiGfxMarkChanged();
   S.progressDivider = 0;
+}
+
+// Holding OK: the long hold confirms, a release cancels, ticks grow the bar.
+void RunHolding(uint8_t* progress, uint16_t width_anim, void (*cancel)(void)) {
+  const HmiChartEvent e = Event();
+  if (e == kEvOkLong) {
+    *progress = 0;
+    RaiseHoldConfirmed();
+  } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
+    // A tick without OK down ends the hold as a release does: the release
+    // may have gone to someone else.
+    cancel();
+  } else if (e == kEvTick && *progress) {
+    StepProgress(width_anim);
+  }
+}
+
+// A cancelled card: ends on its 42nd tick or at a key.
+void RunCancelled(void (*end)(void)) {
+  const HmiChartEvent e = Event();
+  if (e == kEvTick) {
+    if (S.holdCounter > kCancelTicks) {
+      end();
+    } else {
+      S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
+    }
+  } else if (IsDismissKey(e)) {
+    end();
+  }
 }
 
 // ---- action items ------------------------------------------------------------
@@ -164,27 +193,10 @@ void RunConfirm(void) {
       }
       break;
     case HMI_STG_CONFIRM_HOLDING:
-      if (e == kEvOkLong) {
-        S.actionProgress = 0;
-        RaiseHoldConfirmed();
-      } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
-        // A tick without OK down ends the hold as a release does: the
-        // release may have gone to someone else.
-        ActionCancelled();
-      } else if (e == kEvTick && S.actionProgress) {
-        StepProgress(HMI_ANIM_settings_menu_1_set_width);
-      }
+      RunHolding(&S.actionProgress, HMI_ANIM_settings_menu_1_set_width, ActionCancelled);
       break;
     case HMI_STG_CONFIRM_CANCELLED:
-      if (e == kEvTick) {
-        if (S.holdCounter > kCancelTicks) {
-          ActionCancelEnds();
-        } else {
-          S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
-        }
-      } else if (IsDismissKey(e)) {
-        ActionCancelEnds();
-      }
+      RunCancelled(ActionCancelEnds);
       break;
     default: break;
   }
@@ -330,25 +342,10 @@ void RunHoldScreen(void) {
       }
       break;
     case HMI_STG_CONFIRM_HOLDING:
-      if (e == kEvOkLong) {
-        S.listProgress = 0;
-        RaiseHoldConfirmed();
-      } else if (e == kEvOkRelease || (e == kEvTick && !hmi_system_model_isOkKeyDown())) {
-        HoldCancelled();
-      } else if (e == kEvTick && S.listProgress) {
-        StepProgress(HMI_ANIM_settings_menu_4_set_width);
-      }
+      RunHolding(&S.listProgress, HMI_ANIM_settings_menu_4_set_width, HoldCancelled);
       break;
     case HMI_STG_CONFIRM_CANCELLED:
-      if (e == kEvTick) {
-        if (S.holdCounter > kCancelTicks) {
-          HoldPrompt();
-        } else {
-          S.holdCounter = static_cast<uint16_t>(S.holdCounter + 1);
-        }
-      } else if (IsDismissKey(e)) {
-        HoldPrompt();
-      }
+      RunCancelled(HoldPrompt);
       break;
     default: break;
   }
@@ -540,13 +537,15 @@ void hmi_settings_model_gateway(void) {
   hmi_settings_model_active();
 }
 
-void hmi_settings_model_start(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvStart, hmi_settings_model_gateway); }
-void hmi_settings_model_tick(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvTick, hmi_settings_model_gateway); }
-void hmi_settings_model_enter(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvEnter, hmi_settings_model_gateway); }
-void hmi_settings_model_exit(void) { HmiChartSend(&_sfEvent_hmi_settings_model_, kEvExit, hmi_settings_model_gateway); }
-void hmi_settings_model_unitsChanged(void) {
-  HmiChartSend(&_sfEvent_hmi_settings_model_, kEvUnitsChanged, hmi_settings_model_gateway);
-}
+namespace {
+void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_settings_model_, event, hmi_settings_model_gateway); }
+}  // namespace
+
+void hmi_settings_model_start(void) { Send(kEvStart); }
+void hmi_settings_model_tick(void) { Send(kEvTick); }
+void hmi_settings_model_enter(void) { Send(kEvEnter); }
+void hmi_settings_model_exit(void) { Send(kEvExit); }
+void hmi_settings_model_unitsChanged(void) { Send(kEvUnitsChanged); }
 
 namespace {
 // Key input: action code 0..3 to this chart's event, 255 for none.

@@ -420,28 +420,32 @@ constexpr HmiMenu kMenuSentrel = {6,
                                    {344, kItem, &kVolumeLimit, HmiStgHasSentrelKeys},
                                    {320, kItem, &kClearSentrel, HmiStgHasSentrelKeys}}};
 
-constexpr const HmiMenu* kMenus[] = {&stStgMenuMain, &kMenuDriverAssist, &kMenuRearCamera, &kMenuVehicle,
-                                     &kMenuLocks,    &kMenuRemoteStart,  &kMenuClimate,    &kMenuWipers,
-                                     &kMenuSentrel};
-
-constexpr bool MenusWellFormed() {
-  unsigned entries = 0;
-  for (const HmiMenu* menu : kMenus) {
-    if (menu->count > HMI_MENU_MAX_ENTRIES) return false;
-    for (uint8_t i = 0; i < HMI_MENU_MAX_ENTRIES; ++i) {
-      if ((menu->entries[i].text != 0) != (i < menu->count)) return false;
-    }
-    entries += menu->count;
-  }
-  return entries == 41;
-}
-static_assert(MenusWellFormed(), "at most 15 entries a menu, all listed; 41 in the tree");
-
 }  // namespace
 
-const HmiMenu* const tStgMenus[HMI_STG_MENU_COUNT] = {&stStgMenuMain, &kMenuDriverAssist, &kMenuRearCamera, &kMenuVehicle,
-                                    &kMenuLocks,    &kMenuRemoteStart,  &kMenuClimate,    &kMenuWipers,
-                                    &kMenuSentrel};
+constexpr const HmiMenu* tStgMenus[HMI_STG_MENU_COUNT] = {
+    &stStgMenuMain, &kMenuDriverAssist, &kMenuRearCamera, &kMenuVehicle, &kMenuLocks,
+    &kMenuRemoteStart, &kMenuClimate, &kMenuWipers, &kMenuSentrel};
+
+namespace {
+
+constexpr bool MenusWellFormed() {
+  unsigned submenus = 0, items = 0;
+  for (const HmiMenu* menu : tStgMenus) {
+    if (menu->count > HMI_MENU_MAX_ENTRIES) return false;
+    for (uint8_t i = 0; i < HMI_MENU_MAX_ENTRIES; ++i) {
+      const HmiMenuEntry& e = menu->entries[i];
+      if ((e.text != 0) != (i < menu->count)) return false;
+      if (i >= menu->count) continue;
+      if (e.target == nullptr) return false;
+      if (e.kind == kSub) ++submenus;
+      if (e.kind == kItem) ++items;
+    }
+  }
+  return submenus == 8 && items == 30 + 3;
+}
+static_assert(MenusWellFormed(), "at most 15 entries a menu, all listed: 8 sub-menus, 30 settings, 3 actions");
+
+}  // namespace
 
 // ---- queries -----------------------------------------------------------------
 
