@@ -14,7 +14,6 @@ using screens::expect_screen;
 using screens::flush;
 using screens::value;
 
-const char* const kLanguages[3] = {"en", "es", "fr"};
 
 struct Lang {
   uint8_t id;
@@ -181,7 +180,7 @@ class GoldenSettings : public testing::TestWithParam<std::tuple<int, int>> {};
 TEST_P(GoldenSettings, Screen) {
   const Case& c = kCases[std::get<0>(GetParam())];
   const Lang lang{static_cast<uint8_t>(std::get<1>(GetParam()))};
-  expect_screen(std::string("settings_") + c.name + "_" + kLanguages[lang.id], [&] {
+  expect_screen(std::string("settings_") + c.name + "_" + screens::kLanguageTag[lang.id], [&] {
     OpenApplication();
     c.draw(lang);
   });
@@ -190,7 +189,7 @@ TEST_P(GoldenSettings, Screen) {
 INSTANTIATE_TEST_SUITE_P(All, GoldenSettings, testing::Combine(testing::Range(0, kCaseCount), testing::Values(0, 1, 2)),
                          [](const testing::TestParamInfo<std::tuple<int, int>>& p) {
                            return std::string(kCases[std::get<0>(p.param)].name) + "_" +
-                                  kLanguages[std::get<1>(p.param)];
+                                  screens::kLanguageTag[std::get<1>(p.param)];
                          });
 
 }  // namespace

@@ -76,9 +76,8 @@ struct MenuCase {
 class GoldenMainMenu : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(GoldenMainMenu, CursorOnEachApplication) {
-  static const char* const kLanguage[3] = {"en", "es", "fr"};
   const MenuCase c = GetParam();
-  expect_screen(std::string("main_menu_") + kLanguage[c.language] + "_" + std::to_string(c.position), [c] {
+  expect_screen(std::string("main_menu_") + screens::kLanguageTag[c.language] + "_" + std::to_string(c.position), [c] {
     screens::hide_all_decks();
     screens::show_main_menu(uint8_t(c.language), 0);
     screens::show_odometer(123456, false);

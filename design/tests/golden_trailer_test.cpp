@@ -11,12 +11,9 @@ namespace {
 
 using screens::expect_screen;
 using screens::flush;
+using screens::lang;
 using screens::text;
 using screens::value;
-
-const char* const kLanguage[3] = {"en", "es", "fr"};
-
-void lang(const char* name, uint16_t id, int language) { screens::language_text(name, id, uint8_t(language)); }
 
 // The status decks of the trailer page, then its options as OK opens them.
 void open_options(int l) {
@@ -47,7 +44,7 @@ class GoldenTrailer : public ::testing::TestWithParam<int> {
  protected:
   void expect(const std::string& what, const std::function<void(int)>& steps) {
     const int l = GetParam();
-    expect_screen("trailer_" + what + "_" + kLanguage[l], [&] { steps(l); });
+    expect_screen("trailer_" + what + "_" + screens::kLanguageTag[l], [&] { steps(l); });
   }
 };
 

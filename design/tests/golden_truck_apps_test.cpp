@@ -11,12 +11,9 @@ namespace {
 
 using screens::expect_screen;
 using screens::flush;
+using screens::lang;
 using screens::text;
 using screens::value;
-
-const char* const kLanguage[3] = {"en", "es", "fr"};
-
-void lang(const char* name, uint16_t id, int language) { screens::language_text(name, id, uint8_t(language)); }
 
 // The status decks and the fade-in every page entry sends, on the page's clip.
 void enter_page(int clip, bool off_road_vehicle) {
@@ -52,7 +49,7 @@ class GoldenTruckApps : public ::testing::TestWithParam<int> {
  protected:
   void expect(const std::string& what, const std::function<void(int)>& steps) {
     const int l = GetParam();
-    expect_screen("truck_apps_" + what + "_" + kLanguage[l], [&] { steps(l); });
+    expect_screen("truck_apps_" + what + "_" + screens::kLanguageTag[l], [&] { steps(l); });
   }
 };
 

@@ -23,6 +23,9 @@ void value(const char* name, int v);
 void text(const char* name, const char* t);
 // A language text in a language (0 English, 1 Spanish, 2 French).
 void language_text(const char* name, uint16_t id, uint8_t language);
+inline void lang(const char* name, uint16_t id, int language) { language_text(name, id, uint8_t(language)); }
+// The languages' tags in golden names, by language number.
+inline constexpr const char* kLanguageTag[3] = {"en", "es", "fr"};
 // Redraws what changed and returns the panel once the frame is shown.
 display::Picture flush();
 
