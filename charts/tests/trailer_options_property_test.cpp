@@ -117,17 +117,7 @@ RC_GTEST_PROP(TrailerOptionsHistory, RandomKeysNamesTrailersAndFlags, ()) {
   // ticks, so the recording stand-ins hold every animation already).
   for (const char* key : kKeys) SetField(key, 0);
   for (int t = 0; t < 60; ++t) TruckTick();
-  gGfx.calls.clear();
-  gGfx.calls.reserve(4096);
-  fake_mm_calls.reserve(4096);
-  alloc_counter::allocations = 0;
-  for (int t = 0; t < 40; ++t) {
-    HmiRxDecode();
-    alloc_counter::counting = true;
-    hmi_truck_apps_model_tick();
-    alloc_counter::counting = false;
-  }
-  RC_ASSERT(alloc_counter::allocations == 0);
+  RC_ASSERT(TruckTickAllocations(40) == 0L);
 }
 
 }  // namespace

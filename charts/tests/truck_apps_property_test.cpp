@@ -113,17 +113,7 @@ RC_GTEST_PROP(TruckAppsHistory, RandomKeysAndDataStayInRangeThenSettle, ()) {
   const int opens = *rc::gen::inRange(0, 3);
   for (int k = 0; k < opens; ++k) PressKey(*rc::gen::element("KeyOk", "KeyForward"));
   for (int t = 0; t < 60; ++t) TruckTick();
-  gGfx.calls.clear();
-  gGfx.calls.reserve(4096);
-  fake_mm_calls.reserve(4096);
-  alloc_counter::allocations = 0;
-  for (int t = 0; t < 40; ++t) {
-    HmiRxDecode();
-    alloc_counter::counting = true;
-    hmi_truck_apps_model_tick();
-    alloc_counter::counting = false;
-  }
-  RC_ASSERT(alloc_counter::allocations.load() == 0);
+  RC_ASSERT(TruckTickAllocations(40) == 0L);
   RC_TAG(Sys.openApp == HMI_APP_TRUCK_APPS ? (Ta.shown == HMI_TA_TRAILER_PART ? "trailer" : Ta.menuPart == HMI_TA_LIST ? "list" : "pages") : "other app");
   for (const GfxCall& c : gGfx.calls) {
     if (c.kind == GfxCall::kMark) continue;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "charts/hmi_truck_apps_model.h"
 #include "charts/hmi_truck_apps_model_data.h"
+#include "charts/tests/alloc_counter.h"
 #include "charts/tests/system_fakes.h"
 #include "vehicle_data/tests/fake_mm.h"
+#include "vehicle_data/hmi_rx.h"
 
 extern HmiTruckAppsState& Ta;
 
@@ -37,6 +40,22 @@ void PowerUpRunning(uint32_t screen);
 // One logic tick: decode, then the system chart's tick.
 void TruckTick();
 void TruckTicks(int n);
+// Heap allocations of the truck apps chart's own tick over `ticks` ticks of
+// decoded data (the recording stand-ins keep room, so they do not count).
+// For tests that link hmi_alloc_counter.
+inline long TruckTickAllocations(int ticks) {
+  gGfx.calls.clear();
+  gGfx.calls.reserve(4096);
+  fake_mm_calls.reserve(4096);
+  alloc_counter::allocations = 0;
+  for (int t = 0; t < ticks; ++t) {
+    HmiRxDecode();
+    alloc_counter::counting = true;
+    hmi_truck_apps_model_tick();
+    alloc_counter::counting = false;
+  }
+  return alloc_counter::allocations.load();
+}
 // A key press of one tick, then its release tick.
 void PressKey(const std::string& key_field);
 
