@@ -1,6 +1,7 @@
 // Picture slots of image objects: PNG and device-bitmap files loaded into
 // device bitmaps on first need, shared by image objects with the same slot.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -175,10 +176,14 @@ static int loadDdb(int fd, const uint8_t header[8], int32_t s) {
   const uint32_t bpp = nuvraDdbBytesPerPixel(h.depth);
   const uint32_t srcRow = h.width * bpp;
   const uint32_t rowLength = (srcRow + 7) & ~7u;
+  // Words of coding 1 are whole only in a file of even length, even where
+  // the end of it is never read.
+  struct stat st;
+  if (h.compression == 1 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size & 1) != 0) return 0;
   uint8_t* data = nullptr;
-  // Raw or coded, no more than the picture's own bytes are read: coded data
-  // longer than the picture decode short and are refused.
-  const long n = nuvraReadRest(fd, &data, bytes);
+  // A coding that fills the picture lies within these bytes; the rest of a
+  // longer file is not read.
+  const long n = nuvraReadRest(fd, &data, nuvraDdbDataBytes(&h));
   if (n < 0) return 0;
   uint8_t* picture = static_cast<uint8_t*>(std::malloc(bytes));
   int ok = picture != nullptr && nuvraDdbDecode(&h, data, static_cast<size_t>(n), picture);

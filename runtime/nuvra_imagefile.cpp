@@ -38,6 +38,13 @@ uint32_t nuvraDdbPictureBytes(const NuvraDdbHeader* h) {
   return bytes > NUVRA_DDB_MAX_BYTES ? 0 : static_cast<uint32_t>(bytes);
 }
 
+uint32_t nuvraDdbDataBytes(const NuvraDdbHeader* h) {
+  const uint32_t bytes = nuvraDdbPictureBytes(h);
+  if (h->compression == 0) return bytes;
+  const uint32_t pixels = (bytes + 1) / 2;
+  return pixels * (h->compression == 1 ? 4u : 3u);
+}
+
 namespace {
 // Writes 16-bit pixels little-endian into the picture; a picture of an odd
 // byte count takes the low byte of its last pixel.

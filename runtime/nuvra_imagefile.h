@@ -35,6 +35,11 @@ void nuvraDdbParseHeader(const uint8_t bytes[8], NuvraDdbHeader* h);
 // when the header is refused: zero size, too large, or an unknown coding.
 uint32_t nuvraDdbPictureBytes(const NuvraDdbHeader* h);
 
+// Most pixel-data bytes the picture of this header can take: the picture
+// itself when raw; when coded, every 16-bit pixel under a header of its own
+// (4 bytes a pixel for coding 1, 3 for coding 2). 0 when the header is refused.
+uint32_t nuvraDdbDataBytes(const NuvraDdbHeader* h);
+
 // Decodes the pixel data that follows the header into out, which holds
 // nuvraDdbPictureBytes(h) bytes, rows in file order. Returns 1 when the data
 // fill the picture exactly as their coding says, 0 when they are refused: a
