@@ -169,7 +169,7 @@ static int loadPng(int fd, int32_t s) {
 }
 
 static int loadDdb(int fd, const uint8_t header[8], int32_t s) {
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(header, &h);
   const uint32_t bytes = nuvraDdbPictureBytes(&h);
   if (bytes == 0) return 0;
