@@ -183,7 +183,7 @@ uint8_t SelectConnectedEntry(uint8_t number, uint8_t stored) {
   return StoredEntry(number, stored);
 }
 
-void ShowSelectList(void) {
+void HmiTaShowSelectList(void) {
   HideForList();
   ShowMenu2Deck(kTextChangeActive);
   HmiTaRebuildTrailerTable();
@@ -192,23 +192,23 @@ void ShowSelectList(void) {
   O.select.connectedEntry = SelectConnectedEntry(O.select.connected, O.select.storedCount);
 }
 
-void OpenSelectList(void) {
+void HmiTaOpenSelectList(void) {
   O.item = HMI_TA_OPTION_SELECT;
   O.screen = HMI_TA_SCREEN_LIST;
   O.select.turning = 0;
   O.select.connected = HmiTaReadConnectedTrailer();
   if (T.selectFromMenu == 1) {
     T.selectFromMenu = 0;
-    ShowSelectList();
+    HmiTaShowSelectList();
     HmiTaListPlace(&O.select, O.select.connectedEntry != 0 ? O.select.connectedEntry : 1);
   } else if (T.selectKeepCursor == 1) {
     T.selectKeepCursor = 0;
-    ShowSelectList();
+    HmiTaShowSelectList();
     // The named trailer is the last stored one once the vehicle reports it.
     const uint8_t stored = O.select.storedCount;
     HmiTaListPlace(&O.select, stored != 0 ? stored : O.select.connectedEntry);
   } else {
-    ShowSelectList();
+    HmiTaShowSelectList();
     HmiTaListPlace(&O.select, 1);
   }
   HmiTaListDrawPage(&O.select, kMenu2Look);
@@ -257,7 +257,7 @@ void SelectRows(HmiChartEvent e) {
     return;
   }
   if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenSelectList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenSelectList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
@@ -403,7 +403,7 @@ void NoStoredRows(HmiChartEvent e) {
   }
 }
 
-void OpenRenameList(void) {
+void HmiTaOpenRenameList(void) {
   O.item = HMI_TA_OPTION_RENAME;
   O.screen = HMI_TA_SCREEN_LIST;
   O.editState = kEditList;
@@ -419,12 +419,12 @@ void OpenRenameList(void) {
   HmiTaListShowHighlight(&O.rename, kMenu2Look);
 }
 
-void ShowNameArrows(void) {
+void HmiTaShowNameArrows(void) {
   const uint8_t last = HmiTaGetLastNameCharPos(O.editRow);
   HmiGfxSetValue(HMI_ANIM_trailer_name_arrow_config, O.editPosition >= last && O.editPosition <= 13 ? 0 : 1);
 }
 
-void EnterNameEditor(void) {
+void HmiTaEnterNameEditor(void) {
   O.editState = kEditEditor;
   O.editPosition = 0;
   O.editIndex = HmiTaGetCharMapIndex(O.editRow, 0);
@@ -436,7 +436,7 @@ void EnterNameEditor(void) {
   HmiGfxMarkChanged();
   HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
   HmiGfxMarkChanged();
-  ShowNameArrows();
+  HmiTaShowNameArrows();
   HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 5);
   HmiGfxSetLanguageText(HMI_ANIM_trailer_name_ok_text, kTextPressOkToConfirm);
   HmiGfxMarkChanged();
@@ -454,7 +454,7 @@ void EditorRows(HmiChartEvent e) {
       O.editPosition = HmiTaStepIndex(0, e == HMI_TA_EVENT_FORWARD_PRESS, O.editPosition);
       O.editIndex = HmiTaGetCharMapIndex(O.editRow, O.editPosition);
       HmiTaSetNameChar(O.editRow, O.editPosition, O.editIndex);
-      ShowNameArrows();
+      HmiTaShowNameArrows();
       break;
     case HMI_TA_EVENT_OK_PRESS:
       HmiTaSendTrailerName(O.editRow);
@@ -475,7 +475,7 @@ void NameDoneTick(void) {
   }
   O.editDoneTicks = 0;
   O.renameKeepCursor = 1;
-  OpenRenameList();
+  HmiTaOpenRenameList();
 }
 
 void RenameRows(HmiChartEvent e) {
@@ -499,9 +499,9 @@ void RenameRows(HmiChartEvent e) {
     if (l.cursor < 1 || l.cursor > l.storedCount) return;
     O.editRow = static_cast<uint8_t>(l.cursor - 1);
     O.editIsRename = 1;
-    EnterNameEditor();
+    HmiTaEnterNameEditor();
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenRenameList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenRenameList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
@@ -519,7 +519,7 @@ uint8_t FirstFreeRow(void) {
 
 // ---- delete ---------------------------------------------------------------------
 
-void OpenDeleteList(void) {
+void HmiTaOpenDeleteList(void) {
   O.item = HMI_TA_OPTION_DELETE;
   O.screen = HMI_TA_SCREEN_LIST;
   O.deleteState = kDeleteList;
@@ -587,7 +587,7 @@ void ReturnToDeleteList(void) {
     return;
   }
   O.popupTicks = 0;
-  OpenDeleteList();
+  HmiTaOpenDeleteList();
 }
 
 bool IsKey(HmiChartEvent e) {
@@ -638,7 +638,7 @@ void DeleteRows(HmiChartEvent e) {
     HmiTaHideScrollBar();
     ShowDeleteConfirm();
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kDeleteLook) == HMI_TA_LIST_REOPEN) OpenDeleteList();
+    if (HmiTaListNext(&l, kDeleteLook) == HMI_TA_LIST_REOPEN) HmiTaOpenDeleteList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kDeleteLook);
   }
@@ -646,7 +646,7 @@ void DeleteRows(HmiChartEvent e) {
 
 // ---- reset ----------------------------------------------------------------------
 
-void OpenResetList(void) {
+void HmiTaOpenResetList(void) {
   O.item = HMI_TA_OPTION_RESET;
   O.screen = HMI_TA_SCREEN_LIST;
   O.resetState = kResetList;
@@ -666,7 +666,7 @@ void OpenResetList(void) {
   HmiTaListShowHighlight(&O.reset, kMenu2Look);
 }
 
-void ShowResetWidth(void) {
+void HmiTaShowResetWidth(void) {
   HmiGfxSetValue(HMI_ANIM_trailer_reset_width, O.resetBarWidth);
   HmiGfxMarkChanged();
 }
@@ -674,7 +674,7 @@ void ShowResetWidth(void) {
 void BackToResetList(void) {
   O.resetKeepCursor = 1;
   O.resetState = kResetList;
-  OpenResetList();
+  HmiTaOpenResetList();
 }
 
 void ResetScreenRows(HmiChartEvent e) {
@@ -696,7 +696,7 @@ void ResetScreenRows(HmiChartEvent e) {
         HmiGfxSetLanguageText(HMI_ANIM_trailer_resetting_text, kTextResetting);
         HmiGfxSetValue(HMI_ANIM_trailer_reset_deck, 1);
         HmiGfxMarkChanged();
-        ShowResetWidth();
+        HmiTaShowResetWidth();
         O.resetBarTicks = 0;
       } else if (e == HMI_TA_EVENT_BACK_PRESS) {
         BackToResetList();
@@ -722,7 +722,7 @@ void ResetScreenRows(HmiChartEvent e) {
         ++O.resetBarTicks;
         if (O.resetBarTicks >= 2) {
           O.resetBarWidth = static_cast<uint8_t>(O.resetBarWidth + 4 > kBarMax ? kBarMax : O.resetBarWidth + 4);
-          ShowResetWidth();
+          HmiTaShowResetWidth();
           O.resetBarTicks = 0;
         }
       }
@@ -770,7 +770,7 @@ void ResetRows(HmiChartEvent e) {
     O.resetNumber = l.cursor == l.count ? HMI_TA_DEFAULT_TRAILER : l.cursor;
     HmiTaShowResetScreen(O.resetNumber);
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenResetList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenResetList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
@@ -782,7 +782,7 @@ void OpenItem(void) {
   switch (O.item) {
     case HMI_TA_OPTION_SELECT:
       T.selectFromMenu = 1;
-      OpenSelectList();
+      HmiTaOpenSelectList();
       return;
     case HMI_TA_OPTION_CHECKLIST: HmiTaOpenChecklist(); return;
     case HMI_TA_OPTION_INFORMATION: OpenInfoMenu(); return;
@@ -793,7 +793,7 @@ void OpenItem(void) {
       return;
     case HMI_TA_OPTION_RESET:
       T.resetFromMenu = 1;
-      OpenResetList();
+      HmiTaOpenResetList();
       return;
     default: return;
   }
@@ -807,10 +807,10 @@ void CheckRows(void) {
   }
   if (O.item == HMI_TA_OPTION_RENAME) {
     T.renameFromMenu = 1;
-    OpenRenameList();
+    HmiTaOpenRenameList();
   } else {
     T.deleteFromMenu = 1;
-    OpenDeleteList();
+    HmiTaOpenDeleteList();
   }
 }
 
@@ -966,7 +966,7 @@ void HmiTaTrailerOptionsRun(void) {
     T.optionsItem = HMI_TA_OPTION_RENAME - 1;
     O.editIsRename = 0;
     O.editRow = row;
-    EnterNameEditor();
+    HmiTaEnterNameEditor();
     return;
   }
   if (e == HMI_TA_EVENT_SELECT_NAMED) {
@@ -974,7 +974,7 @@ void HmiTaTrailerOptionsRun(void) {
     T.optionsItem = 0;
     O.select = HmiTaList{};
     T.selectKeepCursor = 1;
-    OpenSelectList();
+    HmiTaOpenSelectList();
     return;
   }
   OptionRows(e);
