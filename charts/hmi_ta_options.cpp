@@ -315,10 +315,13 @@ void OpenInfoText(uint8_t text) {
   ShowInfoTextPage();
 }
 
+void HmiTaShowTowHaulPage(void) { OpenInfoText(1); }
+void HmiTaShowTbcInfoPage(void) { OpenInfoText(2); }
+
 void InfoRows(HmiChartEvent e) {
   if (O.infoTowHaulPending) {
     O.infoTowHaulPending = 0;
-    OpenInfoText(1);
+    HmiTaShowTowHaulPage();
     return;
   }
   if (O.infoText == 0) {
@@ -334,7 +337,7 @@ void InfoRows(HmiChartEvent e) {
       case HMI_TA_EVENT_OK_PRESS:
       case HMI_TA_EVENT_FORWARD_PRESS:
         if (O.infoCursor == 2) {
-          OpenInfoText(2);
+          HmiTaShowTbcInfoPage();
         } else {
           O.infoTowHaulPending = 1;
         }
@@ -380,6 +383,12 @@ void OpenInfoMenu(void) {
   ShowInfoMenu();
 }
 
+void HmiTaLeaveInformation(void) {
+  O.infoText = 0;
+  O.infoTowHaulPending = 0;
+  HmiTaHideMenuDeck();
+}
+
 // ---- rename ---------------------------------------------------------------------
 
 void ShowNoStored(uint16_t title) {
@@ -403,17 +412,21 @@ void NoStoredRows(HmiChartEvent e) {
   }
 }
 
+void HmiTaShowRenameList(void) {
+  HideForList();
+  ShowMenu2Deck(kTextRename);
+  HmiTaRebuildTrailerTable();
+  O.rename.storedCount = O.rename.count = HmiTaGetStoredTrailerCount();
+  O.rename.connectedEntry = StoredEntry(O.rename.connected, O.rename.storedCount);
+}
+
 void HmiTaOpenRenameList(void) {
   O.item = HMI_TA_OPTION_RENAME;
   O.screen = HMI_TA_SCREEN_LIST;
   O.editState = kEditList;
   O.rename.turning = 0;
   O.rename.connected = HmiTaReadConnectedTrailer();
-  HideForList();
-  ShowMenu2Deck(kTextRename);
-  HmiTaRebuildTrailerTable();
-  O.rename.storedCount = O.rename.count = HmiTaGetStoredTrailerCount();
-  O.rename.connectedEntry = StoredEntry(O.rename.connected, O.rename.storedCount);
+  HmiTaShowRenameList();
   PlaceOpening(&O.rename, &T.renameFromMenu, &O.renameKeepCursor);
   HmiTaListDrawPage(&O.rename, kMenu2Look);
   HmiTaListShowHighlight(&O.rename, kMenu2Look);
@@ -507,6 +520,15 @@ void RenameRows(HmiChartEvent e) {
   }
 }
 
+void HmiTaLeaveRename(void) {
+  // A name being edited goes to the vehicle as it stands.
+  if (O.editState == kEditEditor) HmiTaSendTrailerName(O.editRow);
+  O.editDoneTicks = 0;
+  O.editState = kEditList;
+  O.rename.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
+}
+
 // The first row without a name: with trailers 1 and 3 stored that is row 1,
 // not the row at the stored count (which holds trailer 3).
 uint8_t FirstFreeRow(void) {
@@ -519,12 +541,7 @@ uint8_t FirstFreeRow(void) {
 
 // ---- delete ---------------------------------------------------------------------
 
-void HmiTaOpenDeleteList(void) {
-  O.item = HMI_TA_OPTION_DELETE;
-  O.screen = HMI_TA_SCREEN_LIST;
-  O.deleteState = kDeleteList;
-  O.del.turning = 0;
-  O.del.connected = HmiTaReadConnectedTrailer();
+void HmiTaShowDeleteList(void) {
   HideForList();
   HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 7);
   HmiGfxSetValue(HMI_ANIM_trailer_delete_deck, 1);
@@ -535,6 +552,15 @@ void HmiTaOpenDeleteList(void) {
   HmiTaRebuildTrailerTable();
   O.del.storedCount = O.del.count = HmiTaGetStoredTrailerCount();
   O.del.connectedEntry = StoredEntry(O.del.connected, O.del.storedCount);
+}
+
+void HmiTaOpenDeleteList(void) {
+  O.item = HMI_TA_OPTION_DELETE;
+  O.screen = HMI_TA_SCREEN_LIST;
+  O.deleteState = kDeleteList;
+  O.del.turning = 0;
+  O.del.connected = HmiTaReadConnectedTrailer();
+  HmiTaShowDeleteList();
   uint8_t keep = 0;
   if (O.deleteKeepAfterPopup == 1 || O.deleteKeepAfterBack == 1) {
     O.deleteKeepAfterPopup = 0;
@@ -644,14 +670,16 @@ void DeleteRows(HmiChartEvent e) {
   }
 }
 
+void HmiTaLeaveDelete(void) {
+  O.deleteState = kDeleteList;
+  O.popupTicks = 0;
+  O.del.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
+}
+
 // ---- reset ----------------------------------------------------------------------
 
-void HmiTaOpenResetList(void) {
-  O.item = HMI_TA_OPTION_RESET;
-  O.screen = HMI_TA_SCREEN_LIST;
-  O.resetState = kResetList;
-  O.reset.turning = 0;
-  O.reset.connected = HmiTaReadConnectedTrailer();
+void HmiTaShowResetList(void) {
   HideForList();
   ShowMenu2Deck(kTextResetMileage);
   HmiTaRebuildTrailerTable();
@@ -661,6 +689,15 @@ void HmiTaOpenResetList(void) {
   O.reset.connectedEntry = O.reset.connected == HMI_TA_DEFAULT_TRAILER
                                ? static_cast<uint8_t>(O.reset.storedCount + 1)
                                : StoredEntry(O.reset.connected, O.reset.storedCount);
+}
+
+void HmiTaOpenResetList(void) {
+  O.item = HMI_TA_OPTION_RESET;
+  O.screen = HMI_TA_SCREEN_LIST;
+  O.resetState = kResetList;
+  O.reset.turning = 0;
+  O.reset.connected = HmiTaReadConnectedTrailer();
+  HmiTaShowResetList();
   PlaceOpening(&O.reset, &T.resetFromMenu, &O.resetKeepCursor);
   HmiTaListDrawPage(&O.reset, kMenu2Look);
   HmiTaListShowHighlight(&O.reset, kMenu2Look);
@@ -774,6 +811,13 @@ void ResetRows(HmiChartEvent e) {
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
+}
+
+void HmiTaLeaveReset(void) {
+  O.resetState = kResetList;
+  O.resetPressSeen = 0;
+  O.reset.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
 }
 
 // ---- the options area -----------------------------------------------------------
@@ -915,31 +959,10 @@ void HmiTaLeaveOptions(void) {
         if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
         break;
       case HMI_TA_OPTION_CHECKLIST: HmiTaLeaveChecklist(); break;
-      case HMI_TA_OPTION_INFORMATION:
-        O.infoText = 0;
-        O.infoTowHaulPending = 0;
-        HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_RENAME:
-        // A name being edited goes to the vehicle as it stands.
-        if (O.editState == kEditEditor) HmiTaSendTrailerName(O.editRow);
-        O.editDoneTicks = 0;
-        O.editState = kEditList;
-        O.rename.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_DELETE:
-        O.deleteState = kDeleteList;
-        O.popupTicks = 0;
-        O.del.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_RESET:
-        O.resetState = kResetList;
-        O.resetPressSeen = 0;
-        O.reset.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
+      case HMI_TA_OPTION_INFORMATION: HmiTaLeaveInformation(); break;
+      case HMI_TA_OPTION_RENAME: HmiTaLeaveRename(); break;
+      case HMI_TA_OPTION_DELETE: HmiTaLeaveDelete(); break;
+      case HMI_TA_OPTION_RESET: HmiTaLeaveReset(); break;
       default: break;
     }
   }
