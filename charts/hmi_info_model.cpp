@@ -15,6 +15,7 @@
 
 HmiChartEvent _sfEvent_hmi_info_model_;
 HmiInfoChartState stHmiInfoModel;
+static_assert(HmiChartState<HmiInfoChartState>);
 InfoInactiveWarning tInfoInactiveWarnings[HMI_INFO_RECORDS];
 
 namespace {

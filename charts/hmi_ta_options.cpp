@@ -14,6 +14,7 @@
 #include "vehicle_data/hmi_tx.h"
 
 HmiTaOptionsState stHmiTaOptions;
+static_assert(HmiChartState<HmiTaOptionsState>);
 
 namespace {
 

@@ -102,6 +102,7 @@ const TripSource kTrips[2] = {
 
 TripData D;
 TripState S;
+static_assert(HmiChartState<TripData, TripState>);
 
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_trip_mode_model_, event, hmi_trip_mode_model_gateway); }
 

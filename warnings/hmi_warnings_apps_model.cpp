@@ -12,6 +12,7 @@
 
 HmiChartEvent _sfEvent_hmi_warnings_apps_model_;
 WrnAppsChartState stWrnAppsModel;
+static_assert(HmiChartState<WrnAppsChartState>);
 
 namespace {
 

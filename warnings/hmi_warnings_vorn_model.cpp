@@ -13,6 +13,7 @@
 
 HmiChartEvent _sfEvent_hmi_warnings_vorn_model_;
 WrnVornChartState stWrnVornModel;
+static_assert(HmiChartState<WrnVornChartState>);
 
 namespace {
 
