@@ -193,6 +193,8 @@ void HmiTaShowSelectList(void) {
   O.select.connectedEntry = SelectConnectedEntry(O.select.connected, O.select.storedCount);
 }
 
+void HmiTaPlaceSelectCursor(uint8_t entry) { HmiTaListPlace(&O.select, entry); }
+
 void HmiTaOpenSelectList(void) {
   O.item = HMI_TA_OPTION_SELECT;
   O.screen = HMI_TA_SCREEN_LIST;
@@ -201,16 +203,16 @@ void HmiTaOpenSelectList(void) {
   if (T.selectFromMenu == 1) {
     T.selectFromMenu = 0;
     HmiTaShowSelectList();
-    HmiTaListPlace(&O.select, O.select.connectedEntry != 0 ? O.select.connectedEntry : 1);
+    HmiTaPlaceSelectCursor(O.select.connectedEntry != 0 ? O.select.connectedEntry : 1);
   } else if (T.selectKeepCursor == 1) {
     T.selectKeepCursor = 0;
     HmiTaShowSelectList();
     // The named trailer is the last stored one once the vehicle reports it.
     const uint8_t stored = O.select.storedCount;
-    HmiTaListPlace(&O.select, stored != 0 ? stored : O.select.connectedEntry);
+    HmiTaPlaceSelectCursor(stored != 0 ? stored : O.select.connectedEntry);
   } else {
     HmiTaShowSelectList();
-    HmiTaListPlace(&O.select, 1);
+    HmiTaPlaceSelectCursor(1);
   }
   HmiTaListDrawPage(&O.select, kMenu2Look);
   HmiTaListShowHighlight(&O.select, kMenu2Look);
