@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 8) return 0;
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(data, &h);
   const uint32_t bytes = nuvraDdbPictureBytes(&h);
   if (bytes == 0) return 0;

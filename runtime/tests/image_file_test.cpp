@@ -49,7 +49,7 @@ std::vector<uint8_t> ddbFile(uint16_t w, uint16_t h, uint16_t depth, uint16_t co
 
 // Decodes a whole file; empty when refused.
 std::vector<uint8_t> decode(const std::vector<uint8_t>& file) {
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(file.data(), &h);
   const uint32_t size = nuvraDdbPictureBytes(&h);
   if (size == 0) return {};
@@ -60,7 +60,7 @@ std::vector<uint8_t> decode(const std::vector<uint8_t>& file) {
 
 TEST(DeviceBitmap, HeaderIsLittleEndian) {
   const std::vector<uint8_t> f = ddbFile(0x1E0, 0x110, 16, 2, {});
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(f.data(), &h);
   EXPECT_EQ(h.width, 480);
   EXPECT_EQ(h.height, 272);
@@ -118,7 +118,7 @@ TEST(DeviceBitmap, CodingVectors) {
 }
 
 TEST(DeviceBitmap, SizeBoundSitsAtTheLimit) {
-  NuvraDdbHeader h{1024, 2048, 16, 0};
+  DdbImage h{1024, 2048, 16, 0};
   EXPECT_EQ(nuvraDdbPictureBytes(&h), 4u << 20);
   h.height = 2049;
   EXPECT_EQ(nuvraDdbPictureBytes(&h), 0u);
@@ -127,7 +127,7 @@ TEST(DeviceBitmap, SizeBoundSitsAtTheLimit) {
 // The loader reads no more than these: every pixel under a header of its own.
 TEST(DeviceBitmap, DataBytesAreTheLongestCoding) {
   struct {
-    NuvraDdbHeader h;
+    DdbImage h;
     uint32_t bytes;
   } const cases[] = {
       {{4, 1, 16, 0}, 8},
