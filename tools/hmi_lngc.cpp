@@ -48,11 +48,14 @@ bool nextLine(std::streambuf& in, std::string& line, size_t& length) {
   length = 0;
   int c = in.sbumpc();
   if (c == std::char_traits<char>::eof()) return false;
+  int last = 0;
   for (; c != std::char_traits<char>::eof() && c != '\n'; c = in.sbumpc()) {
-    if (length++ <= kMaxLineBytes) line += static_cast<char>(c);
+    if (length++ < kMaxLineBytes + 1) line += static_cast<char>(c);
+    last = c;
   }
-  if (length <= kMaxLineBytes && !line.empty() && line.back() == '\r') {
-    line.pop_back();
+  // A CRLF line end is a line end.
+  if (last == '\r') {
+    if (line.size() == length) line.pop_back();
     --length;
   }
   return true;
@@ -204,6 +207,9 @@ int run(int argc, char** argv) {
       const size_t eq = a.find('=');
       if (eq == std::string::npos || !cName(a.substr(0, eq)) || eq + 1 == a.size())
         return usage("expected name=file with a C++ name, found " + quote_found(a));
+      for (const auto& t : tables) {
+        if (t.first == a.substr(0, eq)) return usage("expected a new table name, found " + quote_found(t.first) + " again");
+      }
       tables.emplace_back(a.substr(0, eq), a.substr(eq + 1));
     }
   }

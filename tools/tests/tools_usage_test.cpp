@@ -374,6 +374,7 @@ TEST_F(ToolUsage, TheLanguageConverterNamesUsageFaults) {
       {"", std::nullopt, "expected name=file with a C++ name, found \"my-table=a.txt\"", 2,
        {"-o", "out.cpp", "my-table=a.txt"}},
       {"", std::nullopt, "expected an option of the usage below, found \"--colour\"", 2, {"--colour", "-o", "out.cpp"}},
+      {"", std::nullopt, "expected a new table name, found \"t\" again", 2, {"-o", "out.cpp", "t=a.txt", "t=a.txt"}},
   };
   for (const Refusal& c : cases) {
     std::vector<std::string> argv = {HMI_LNGC};
