@@ -345,9 +345,14 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   const Snapshot before = take();
   const uint8_t changed = nuvraRouteString(name.c_str(), text.c_str());
   const Snapshot after = take();
+  // Shown and on the panel (not scrolled out of a clip) first.
   int32_t target = targets.back();
   for (int32_t t : targets)
     if (shown(t)) target = t;
+  for (int32_t t : targets) {
+    const int x = hmi_dobjs[t].world.tx >> 14;
+    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
+  }
   if (!shown(target)) {
     p.add(what + ": its text object is not shown on this screen");
     return;
@@ -466,6 +471,8 @@ struct ContrastRule {
   double least = 0;
   double dim = 0;
   HmiExtent area{-32768, -32768, 32767, 32767};
+  std::vector<int32_t> dimColours;
+  bool settled = false;  // measured as set up only: the values roll texts through fades
 };
 constexpr int kDimmest = 100;
 
@@ -491,7 +498,10 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
     const int16_t type = typeOf(t);
     if (type != HMI_TYPE_LABEL && type != HMI_TYPE_TEXTIO) continue;
     const int alpha = effectiveAlpha(t);
-    const double least = alpha >= 255 ? rule.least : rule.dim;
+    const int32_t colour = colourOf(t);
+    const bool dimColour =
+        std::find(rule.dimColours.begin(), rule.dimColours.end(), colour) != rule.dimColours.end();
+    const double least = alpha >= 255 && !dimColour ? rule.least : rule.dim;
     if (alpha < kDimmest || least <= 0) continue;
     const int32_t label = type == HMI_TYPE_LABEL ? typeIndexOf(t) : hmi_textios[typeIndexOf(t)].label;
     const char* text = hmi_labels[label].text;
@@ -589,6 +599,7 @@ struct Style {
   std::string chosen;     // the chosen mark's image file
   Mark lit, dim;          // page marks
   double text = 0, dimText = 0;
+  std::vector<int32_t> dimColours;  // texts in these colours are inactive on purpose: the dim rule
 };
 
 int32_t designColour(const std::string& c) {
@@ -629,6 +640,7 @@ bool readStyle(const std::string& file, const YAML::Node& n, Style& st, Problems
   if (const YAML::Node& c = n["contrast"]) {
     st.text = c["text"] ? c["text"].as<double>() : 0;
     st.dimText = c["dim"] ? c["dim"].as<double>() : 0;
+    for (const auto& d : c["dim_colours"]) st.dimColours.push_back(designColour(d.as<std::string>()));
   }
   return true;
 }
@@ -679,6 +691,18 @@ std::string fontName(int32_t font, const DesignCheckInput& in) {
 
 const DesignCheckInput* g_in = nullptr;
 
+// The part of an object's box that shows: cut by the clips above it and by
+// the window; empty (x0 > x1) when nothing shows.
+HmiExtent visibleBox(const HmiObjRef& r) {
+  HmiExtent b = boxOf(r);
+  const HmiExtent window{0, 0, static_cast<int16_t>(hmi_window_width - 1), static_cast<int16_t>(hmi_window_height - 1)};
+  for (int32_t o = parentOf(r); o >= 0; o = hmi_dobjs[o].parent)
+    if (hmi_dobjs[o].type == HMI_TYPE_CLIP) nuvraRectIntersect(&b, &hmi_dobjs[o].box, &b);
+  nuvraRectIntersect(&b, &window, &b);
+  if (b.x0 == 0 && b.y0 == 0 && b.x1 == 0 && b.y1 == 0) b.x0 = 1;
+  return b;
+}
+
 // The screen's title: shown, where and as every title is, with the icon on
 // the side every title has it.
 void checkTitle(const std::string& screen, const std::string& name, const Style& st, Problems& p) {
@@ -712,8 +736,8 @@ void checkTitle(const std::string& screen, const std::string& name, const Style&
   bool left = false, right = false;
   for (const HmiObjRef& r : shownInDrawOrder()) {
     if (typeOf(r) != HMI_TYPE_IMAGE) continue;
-    const HmiExtent& b = boxOf(r);
-    if (b.y1 < bottom || b.y0 > top) continue;
+    const HmiExtent b = visibleBox(r);
+    if (b.x0 > b.x1 || b.y1 < bottom || b.y0 > top) continue;
     left = left || b.x1 < st.titleX;
     right = right || b.x0 > st.titleX + 40;
   }
@@ -748,17 +772,23 @@ std::string imageFile(int32_t o) {
   return im >= 0 && im < hmi_imageobjs_count && hmi_imageobjs[im].fileName ? hmi_imageobjs[im].fileName : "";
 }
 
+// Reports a measure's problem once a screen, with the value that showed it
+// first.
+void once(std::set<std::string>& seen, Problems& p, const std::string& screen, const std::string& after,
+          const std::string& rest) {
+  if (seen.insert(screen + rest).second) p.add(screen + after + rest);
+}
+
 // What a chosen-mark name shows is the chosen mark and nothing else.
-void checkChosen(const std::string& what, const std::string& name, const Style& st, std::set<std::string>& seen,
-                 Problems& p) {
+void checkChosen(const std::string& screen, const std::string& after, const std::string& name, const Style& st,
+                 std::set<std::string>& seen, Problems& p) {
   for (int32_t o : drivenObjects(name)) {
     const bool mark = hmi_dobjs[o].type == HMI_TYPE_IMAGE && imageFile(o) == st.chosen;
     if (mark) continue;
     const HmiExtent& b = hmi_dobjs[o].box;
-    const std::string m = what + ": " + name + " shows " +
-                          (hmi_dobjs[o].type == HMI_TYPE_IMAGE ? imageFile(o) : "a drawn mark") + " at " +
-                          std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", not the chosen mark " + st.chosen;
-    if (seen.insert(m).second) p.add(m);
+    once(seen, p, screen, after,
+         ": " + name + " shows " + (hmi_dobjs[o].type == HMI_TYPE_IMAGE ? imageFile(o) : "a drawn mark") + " at " +
+             std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", not the chosen mark " + st.chosen);
   }
 }
 
@@ -770,56 +800,73 @@ bool isMark(const HmiObjRef& r, const Mark& m) {
 // The page marks of a screen: `count` marks in a row in the area, one lit.
 // Anything else of the marks' colours and rough size there is a second kind
 // of page mark.
-void checkPages(const std::string& what, int count, const HmiExtent& area, const Style& st,
-                std::set<std::string>& seen, Problems& p) {
-  int lit = 0, dim = 0, other = 0;
-  int row = -1;
-  bool oneRow = true;
+void checkPages(const std::string& screen, const std::string& after, const std::vector<int>& counts,
+                const HmiExtent& area, const Style& st, std::set<std::string>& seen, Problems& p) {
+  std::vector<HmiExtent> lit, dim;
+  int other = 0;
   for (const HmiObjRef& r : shownInDrawOrder()) {
     const HmiExtent& b = boxOf(r);
     if (b.x0 < area.x0 || b.x1 > area.x1 || b.y0 < area.y0 || b.y1 > area.y1 || !filledRect(r)) continue;
-    const bool l = isMark(r, st.lit), d = isMark(r, st.dim);
+    const HmiExtent v = visibleBox(r);
+    if (v.x0 > v.x1) continue;
     const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
-    const bool small = w <= 24 && h <= 12 && (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour);
-    if (!l && !d) {
-      other += small ? 1 : 0;
-      continue;
+    if (isMark(r, st.lit)) {
+      lit.push_back(b);
+    } else if (isMark(r, st.dim)) {
+      dim.push_back(b);
+    } else if (w <= 24 && h <= 12 && (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour)) {
+      ++other;
     }
-    lit += l ? 1 : 0;
-    dim += d ? 1 : 0;
-    const int mid = (b.y0 + b.y1) / 2;
-    if (row < 0) row = mid;
-    oneRow = oneRow && mid == row;
   }
-  std::string m;
-  if (lit != 1 || lit + dim != count)
-    m = what + ": " + std::to_string(lit) + " lit and " + std::to_string(dim) + " dim page marks, not 1 of " +
-        std::to_string(count);
-  else if (other > 0)
-    m = what + ": " + std::to_string(other) + " marks that are not the page marks";
-  else if (!oneRow)
-    m = what + ": the page marks are not in one row";
-  if (!m.empty() && seen.insert(m).second) p.add(m);
+  // A dim mark under the lit one is covered by it.
+  int dims = 0;
+  bool oneRow = true;
+  const int row = lit.empty() ? 0 : (lit[0].y0 + lit[0].y1) / 2;
+  for (const HmiExtent& d : dim) {
+    bool covered = false;
+    for (const HmiExtent& l : lit) covered = covered || (l.x0 <= d.x0 && d.x1 <= l.x1 && l.y0 <= d.y0 && d.y1 <= l.y1);
+    if (covered) continue;
+    ++dims;
+    oneRow = oneRow && (d.y0 + d.y1) / 2 == row;
+  }
+  // After a value that closes the screen there are none to measure.
+  if (!after.empty() && lit.empty() && dims == 0) return;
+  const int shownCount = static_cast<int>(lit.size()) + dims;
+  if (lit.size() != 1 || std::find(counts.begin(), counts.end(), shownCount) == counts.end()) {
+    std::string want;
+    for (int c : counts) want += (want.empty() ? "" : " or ") + std::to_string(c);
+    once(seen, p, screen, after,
+         ": " + std::to_string(lit.size()) + " lit and " + std::to_string(dims) + " dim page marks, not 1 of " + want);
+  } else if (other > 0) {
+    once(seen, p, screen, after, ": " + std::to_string(other) + " marks that are not the page marks");
+  } else if (!oneRow) {
+    once(seen, p, screen, after, ": the page marks are not in one row");
+  }
 }
 
 // List lines end where the scroll bar begins when the screen has one, at
 // the panel's edge otherwise; the cursor (the objects `cursor` drives) with
 // them.
-void checkList(const std::string& what, const YAML::Node& n, std::set<std::string>& seen, Problems& p) {
+void checkList(const std::string& screen, const std::string& after, const YAML::Node& n, std::set<std::string>& seen,
+               Problems& p) {
   const bool bar = n["scroll_bar"] && n["scroll_bar"].as<bool>();
   int limit = -1;
   std::string edge;
   if (bar) {
     std::vector<int32_t> parts = drivenObjects("scroll_bar_deck");
     if (parts.empty()) {
-      p.add(what + ": the list's scroll bar is not shown");
+      if (after.empty()) once(seen, p, screen, after, ": the list's scroll bar is not shown");
       return;
     }
     limit = 32767;
     for (int32_t o : parts) limit = std::min<int>(limit, hmi_dobjs[o].box.x0);
     edge = "the scroll bar at " + std::to_string(limit);
   }
-  std::vector<int32_t> cursor = n["cursor"] ? drivenObjects(n["cursor"].as<std::string>()) : std::vector<int32_t>{};
+  // The cursor: the filled areas its name moves (not the lines it dims).
+  std::vector<int32_t> cursor;
+  for (int32_t o : n["cursor"] ? drivenObjects(n["cursor"].as<std::string>()) : std::vector<int32_t>{})
+    if (filledRect({HMI_REF_DYNAMIC, o}) || hmi_dobjs[o].type == HMI_TYPE_RECT) cursor.push_back(o);
+  if (n["cursor"] && cursor.empty() && !after.empty()) return;
   int cursorEnd = -1;
   for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
   if (!bar) {
@@ -831,7 +878,11 @@ void checkList(const std::string& what, const YAML::Node& n, std::set<std::strin
         continue;
       const HmiExtent& b = boxOf(r);
       if (!cursor.empty()) {
-        const HmiExtent& c = hmi_dobjs[cursor.front()].box;
+        // The cursor's widest part, its fill.
+        int32_t widest = cursor.front();
+        for (int32_t o : cursor)
+          if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > hmi_dobjs[widest].box.x1 - hmi_dobjs[widest].box.x0) widest = o;
+        const HmiExtent& c = hmi_dobjs[widest].box;
         const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
         if (cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
       }
@@ -840,17 +891,15 @@ void checkList(const std::string& what, const YAML::Node& n, std::set<std::strin
     limit = hmi_dobjs[panel].box.x1 + 1;
     edge = "the panel's edge at " + std::to_string(limit - 1);
   }
-  auto report = [&](const std::string& m) {
-    if (seen.insert(m).second) p.add(m);
-  };
+  auto report = [&](const std::string& m) { once(seen, p, screen, after, m); };
   if (!cursor.empty() && (cursorEnd > limit - 1 || cursorEnd < limit - (bar ? 8 : 3)))
-    report(what + ": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + edge);
+    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + edge);
   for (const auto& l : n["lines"]) {
     for (int32_t t : textTargets(l.as<std::string>())) {
       if (!shown(t)) continue;
       const HmiExtent box = alignBox(t);
       if (box.x1 > limit - 1)
-        report(what + ": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + edge);
+        report(": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + edge);
     }
   }
 }
@@ -896,7 +945,7 @@ struct Measures {
   std::string screen;
   ContrastRule contrast;
   std::vector<std::string> chosen;
-  int pages = 0;
+  std::vector<int> pages;
   HmiExtent pageArea{0, 37, 479, 230};
   YAML::Node list;
   std::string title;
@@ -904,10 +953,12 @@ struct Measures {
 };
 
 void measure(Measures& m, const Style& st, const std::string& after, Problems& p) {
-  if (m.contrast.least > 0 || m.contrast.dim > 0) checkContrast(m.screen, m.contrast, m.seen, p);
-  for (const std::string& c : m.chosen) checkChosen(m.screen + after, c, st, m.seen, p);
-  if (m.pages > 0) checkPages(m.screen + after, m.pages, m.pageArea, st, m.seen, p);
-  if (m.list) checkList(m.screen + after, m.list, m.seen, p);
+  if ((m.contrast.least > 0 || m.contrast.dim > 0) && (after.empty() || !m.contrast.settled))
+    checkContrast(m.screen, m.contrast, m.seen, p);
+  for (const std::string& c : m.chosen) checkChosen(m.screen, after, c, st, m.seen, p);
+  if (!m.pages.empty()) checkPages(m.screen, after, m.pages, m.pageArea, st, m.seen, p);
+  // The list's geometry is the screen's as set up; its values only move the cursor.
+  if (m.list && after.empty()) checkList(m.screen, after, m.list, m.seen, p);
 }
 
 void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start, const Style& st,
@@ -933,6 +984,7 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   // y0, x1, y1]}, or none.
   m.contrast.least = st.text;
   m.contrast.dim = st.dimText;
+  m.contrast.dimColours = st.dimColours;
   if (s["contrast"] && s["contrast"].IsScalar()) {
     if (s["contrast"].as<std::string>() == "none") {
       m.contrast.least = m.contrast.dim = 0;
@@ -944,6 +996,7 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
     const YAML::Node& c = s["contrast"];
     if (c["least"]) m.contrast.least = c["least"].as<double>();
     if (c["dim"]) m.contrast.dim = c["dim"].as<double>();
+    if (c["settled"]) m.contrast.settled = c["settled"].as<bool>();
     if (c["area"] && c["area"].size() == 4)
       m.contrast.area = HmiExtent{c["area"][0].as<int16_t>(), c["area"][1].as<int16_t>(), c["area"][2].as<int16_t>(),
                                   c["area"][3].as<int16_t>()};
@@ -951,7 +1004,11 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   for (const auto& c : s["chosen"]) m.chosen.push_back(c.as<std::string>());
   if (!m.chosen.empty() && st.chosen.empty()) p.add(screen + ": the check file's style names no chosen mark");
   if (const YAML::Node& pg = s["pages"]) {
-    m.pages = pg.IsScalar() ? pg.as<int>() : (pg["count"] ? pg["count"].as<int>() : 0);
+    if (pg.IsScalar()) m.pages.push_back(pg.as<int>());
+    if (pg.IsSequence())
+      for (const auto& c : pg) m.pages.push_back(c.as<int>());
+    if (pg.IsMap())
+      for (const auto& c : pg["count"]) m.pages.push_back(c.as<int>());
     if (pg.IsMap() && pg["area"] && pg["area"].size() == 4)
       m.pageArea = HmiExtent{pg["area"][0].as<int16_t>(), pg["area"][1].as<int16_t>(), pg["area"][2].as<int16_t>(),
                              pg["area"][3].as<int16_t>()};
