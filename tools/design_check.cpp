@@ -1072,6 +1072,14 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
     for (const auto& t : texts) {
       restore(ready);
       checkText(screen, name, t.first, t.second, p);
+      // Every text the logic sends is measured where it lands: its shown
+      // text objects hold it.
+      if ((m.contrast.least > 0 || m.contrast.dim > 0) && !m.contrast.settled) {
+        for (int32_t target : textTargets(name)) {
+          if (shown(target)) hmi_labels[hmi_textios[hmi_dobjs[target].index].label].text = own(t.first);
+        }
+        checkContrast(screen + ": " + name + " \"" + t.second + "\"", m.contrast, m.seen, p);
+      }
     }
   }
 }
