@@ -303,8 +303,7 @@ void hmi_info_model_highlightLine(uint8_t position) {
 
 void ShowScrollBar() {
   const uint16_t pages = static_cast<uint16_t>((S.lines + 3) / 4);
-  // Under the trailer brake detail the bar waits for the detail to close.
-  if (pages >= 2 && S.checkChild != HMI_INFO_TRAILER_DETAIL) {
+  if (pages >= 2) {
     HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 1);
     HmiGfxSetScrollBar(kScrollLayoutMenu, pages, static_cast<uint16_t>(FirstRecord() + 1));
   } else {
@@ -396,8 +395,6 @@ void OpenTrailerDetail() {
     HmiGfxSetValue(HMI_ANIM_warnings_icons_deck, 0);
   }
   HmiGfxSetValue(HMI_ANIM_warnings_deck, 1);
-  // The list's bar would stand over the pop-up; closing the detail redraws it.
-  HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
   HmiGfxMarkChanged();
 }
 
@@ -568,6 +565,11 @@ void RefreshSentrelPage() {
 // ---- states ------------------------------------------------------------------------
 
 void LeaveShown() {
+  // The review and the trailer brake detail are this application's pop-ups:
+  // they close with it rather than stand over the next screen.
+  if (S.subPage == HMI_INFO_REVIEW || S.checkChild == HMI_INFO_TRAILER_DETAIL) {
+    HmiGfxSetValue(HMI_ANIM_warnings_deck, 0);
+  }
   S.checkChild = 0;
   S.subPage = 0;
   S.systemCheckChild = 0;

@@ -238,6 +238,9 @@ void EnterPlaying(void) {
 
 void EnterPaused(void) {
   S.timer = kPaused;
+  // A paused trip resets as a running one does: its hint is written here too,
+  // in the language now shown (at power-up nothing else would write it).
+  HmiGfxSetLanguageText(HMI_ANIM_trip_reset_hold_text, 60);
   HmiGfxSetValue(HMI_ANIM_trip_reset_deck, 0);
   HmiGfxSetValue(HMI_ANIM_trip_play_pause, 2);
   HmiGfxMarkChanged();

@@ -382,6 +382,8 @@ void HmiTaUpdateTrailerInfoPage(void) {
   if (u8CurrentConnectedTrailer != HMI_TA_NO_TRAILER) {
     if (T.infoSelection != HMI_TA_SELECTED) {
       T.infoSelection = HMI_TA_SELECTED;
+      // Each state's entries start again: what the other state drew is gone.
+      T.selectedBrake = 0;
       HmiTaShowTrailerInfo();
       HmiGfxSetValue(HMI_ANIM_truck_apps_clip_xorigin, kClipTrailer);
       HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 1);
@@ -392,6 +394,9 @@ void HmiTaUpdateTrailerInfoPage(void) {
   }
   if (T.infoSelection != HMI_TA_UNSELECTED) {
     T.infoSelection = HMI_TA_UNSELECTED;
+    // The link and brake entries are drawn again, so the last trailer's name
+    // and distance never stand under "Trailer".
+    T.unselectedLink = T.connectedBrake = 0;
     HmiGfxSetValue(HMI_ANIM_truck_apps_clip_xorigin, kClipTrailer);
     HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 1);
     HmiGfxMarkChanged();

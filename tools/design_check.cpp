@@ -231,12 +231,78 @@ void checkBound(const DesignCheckInput& in, Problems& p) {
   }
 }
 
+// Whether an object puts pixels on the panel when it is shown: reference
+// boxes (rectangles without fill or brush) and empty texts do not.
+int32_t parentOf(const HmiObjRef& r);
+
+bool draws(const HmiObjRef& r) {
+  const int16_t type = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].type : hmi_sobjsc[r.index].type;
+  const int32_t index = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].index : hmi_sobjsc[r.index].index;
+  switch (type) {
+    case HMI_TYPE_RECT: {
+      if (index >= 0 && hmi_rects[index].filled) return true;
+      int32_t b = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].brush : hmi_sobjs[r.index].brush;
+      for (int32_t o = parentOf(r); b < 0 && o >= 0; o = hmi_dobjs[o].parent) b = hmi_dobjs[o].brush;
+      return b >= 0;
+    }
+    case HMI_TYPE_LINE:
+    case HMI_TYPE_RASTER:
+    case HMI_TYPE_IMAGE:
+      return true;
+    case HMI_TYPE_LABEL:
+    case HMI_TYPE_TEXTIO: {
+      const int32_t label = type == HMI_TYPE_LABEL ? index : (index >= 0 ? hmi_textios[index].label : -1);
+      const char* t = label >= 0 ? hmi_labels[label].text : nullptr;
+      return t != nullptr && std::strspn(t, " ") != std::strlen(t);
+    }
+    default:
+      return false;
+  }
+}
+
+bool shownRef(const HmiObjRef& r);
+
+// Dynamic objects that draw and are shown now.
+std::vector<uint8_t> drawnNow() {
+  std::vector<uint8_t> out(static_cast<size_t>(hmi_dobjs_count), 0);
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) out[static_cast<size_t>(i)] = shown(i) && draws({HMI_REF_DYNAMIC, i});
+  return out;
+}
+
+std::vector<uint8_t> g_drawnBefore;
+
+// An object that stops being drawn must leave damage over its box on its own
+// layer: the display redraws a layer only where it is damaged, so anything
+// else stays on the panel.
+void checkGone(const std::string& what, const Snapshot& before, Problems& p) {
+  const std::vector<uint8_t> after = drawnNow();
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    if (g_drawnBefore[static_cast<size_t>(i)] == 0 || after[static_cast<size_t>(i)] != 0) continue;
+    const int16_t layer = nuvraObjectLayer(i, HMI_REF_DYNAMIC);
+    // What of it shows through the clips above it.
+    HmiExtent b = before.dobjs[static_cast<size_t>(i)].box;
+    for (int32_t o = hmi_dobjs[i].parent; o >= 0; o = hmi_dobjs[o].parent)
+      if (hmi_dobjs[o].type == HMI_TYPE_CLIP) nuvraRectIntersect(&b, &before.dobjs[static_cast<size_t>(o)].box, &b);
+    if (b.x0 == b.x1 && b.y0 == b.y1) continue;
+    bool covered = false;
+    for (int32_t e = 0; e < hmi_extents_count && !covered; ++e)
+      covered = (hmi_extentLayer[e] == layer || hmi_extentLayer[e] == -1) && nuvraRectsOverlap(&hmi_extents[e], &b);
+    if (!covered) {
+      p.add(what + " leaves the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " +
+            std::to_string(b.x1) + ", " + std::to_string(b.y1) + " on layer " + std::to_string(layer) +
+            ": it is no longer drawn, but its box is not damaged on that layer");
+      return;
+    }
+  }
+}
+
 void route(const Pair& e) { nuvraRouteEvent(e.name.c_str(), e.value); }
 
 void checkValue(const std::string& screen, const std::string& name, int32_t from, int32_t v, Problems& p) {
   route({name, from});
   hmi_extents_count = 0;
   const Snapshot before = take();
+  g_drawnBefore = drawnNow();
   const uint8_t changed = nuvraRouteEvent(name.c_str(), v);
   const Snapshot after = take();
   const std::string what = screen + ": " + name + " = " + std::to_string(v) + " (after " + std::to_string(from) + ")";
@@ -248,10 +314,17 @@ void checkValue(const std::string& screen, const std::string& name, int32_t from
     p.add(what + " changes no object's look");
     return;
   }
-  if (!anyDamage()) p.add(what + " records no damage");
+  if (!anyDamage()) {
+    p.add(what + " records no damage");
+    return;
+  }
+  checkGone(what, before, p);
 }
 
 int textWidth(const std::string& text, int font) { return design_check_text_width(text, font); }
+
+std::vector<int32_t> textTargets(const std::string& name);
+HmiExtent alignBox(int32_t target);
 
 void checkText(const std::string& screen, const std::string& name, const std::string& text, const std::string& label,
                Problems& p) {
@@ -261,14 +334,10 @@ void checkText(const std::string& screen, const std::string& name, const std::st
     p.add(what + ": no such name");
     return;
   }
-  int32_t target = -1;
-  const HmiFuncIndex& fi = hmi_funcIndex[id];
-  for (int32_t k = 0; k < fi.count; ++k) {
-    const HmiFunc& f = hmi_funcs[hmi_funcFIndexs[fi.first + k].func];
-    if (f.kind != HMI_FUNC_CUSTOM_STRING || f.target < 0) continue;
-    if (hmi_dobjs[f.target].type == HMI_TYPE_TEXTIO && hmi_custS[f.argument].code == 2) target = f.target;
-  }
-  if (target < 0) {
+  // A name may reach a text object on each of several screens: the one
+  // shown here is measured.
+  const std::vector<int32_t> targets = textTargets(name);
+  if (targets.empty()) {
     p.add(what + ": the name reaches no text object");
     return;
   }
@@ -276,6 +345,14 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   const Snapshot before = take();
   const uint8_t changed = nuvraRouteString(name.c_str(), text.c_str());
   const Snapshot after = take();
+  // Shown and on the panel (not scrolled out of a clip) first.
+  int32_t target = targets.back();
+  for (int32_t t : targets)
+    if (shown(t)) target = t;
+  for (int32_t t : targets) {
+    const int x = hmi_dobjs[t].world.tx >> 14;
+    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
+  }
   if (!shown(target)) {
     p.add(what + ": its text object is not shown on this screen");
     return;
@@ -292,30 +369,8 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   }
   const int w = textWidth(text, font);
   const int h = g_fonts[font].height;
-  // The box the text is aligned in: the child before it (the one after it
-  // when it comes first) for alignments 4 to 7, the parent for 1 and 3.
   const HmiDobj& o = hmi_dobjs[target];
-  HmiExtent box{0, 0, static_cast<int16_t>(hmi_window_width - 1), static_cast<int16_t>(hmi_window_height - 1)};
-  const int32_t parent = o.parent;
-  if (parent >= 0 && (tio.alignment == 1 || tio.alignment == 3)) {
-    box = hmi_dobjs[parent].box;
-  } else if (parent >= 0 && tio.alignment >= 4) {
-    const HmiDobj& pd = hmi_dobjs[parent];
-    int32_t at = -1;
-    for (int32_t c = 0; c < pd.childCount; ++c) {
-      const HmiObjRef& r = hmi_children[pd.firstChild + c];
-      if (r.kind == HMI_REF_DYNAMIC && r.index == target) at = c;
-    }
-    const int32_t ref = at > 0 ? at - 1 : (pd.childCount > 1 ? 1 : -1);
-    if (ref >= 0) {
-      const HmiObjRef& r = hmi_children[pd.firstChild + ref];
-      box = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].box : hmi_sobjs[r.index].box;
-    } else {
-      box = pd.box;
-    }
-  } else {
-    box.x0 = static_cast<int16_t>(o.world.tx >> 14);
-  }
+  HmiExtent box = alignBox(target);
   const int room = box.x1 - box.x0;
   if (w > room) {
     p.add(what + ": " + std::to_string(w) + " pixels wide in a box of " + std::to_string(room));
@@ -379,13 +434,15 @@ int32_t colourOf(const HmiObjRef& r) {
   return c;
 }
 
-// Drawn at full strength: neither it nor a group above it is dimmed.
-bool fullStrength(const HmiObjRef& r) {
+// The strength a text is drawn at: its own alpha times those of the groups
+// above it (255 full).
+int effectiveAlpha(const HmiObjRef& r) {
+  int a = 255;
   const int16_t own = r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].alpha : hmi_sobjs[r.index].alpha;
-  if (own >= 0 && own < 255) return false;
+  if (own >= 0 && own < 255) a = own;
   for (int32_t o = parentOf(r); o >= 0; o = hmi_dobjs[o].parent)
-    if (hmi_dobjs[o].alpha >= 0 && hmi_dobjs[o].alpha < 255) return false;
-  return true;
+    if (hmi_dobjs[o].alpha >= 0 && hmi_dobjs[o].alpha < 255) a = a * hmi_dobjs[o].alpha / 255;
+  return a;
 }
 
 bool filledRect(const HmiObjRef& r) { return typeOf(r) == HMI_TYPE_RECT && hmi_rects[typeIndexOf(r)].filled; }
@@ -405,26 +462,51 @@ std::string hex(int32_t bgr) {
   return b;
 }
 
-// Every text drawn at full strength stands out from the filled area it is
-// drawn on (the last one drawn before it under its middle) by at least
-// `least` : 1. Dimmed texts are inactive on purpose and left out; so are
-// texts whose middle lies outside the area the rule is for.
+// Every text stands out from the filled area it is drawn on (the last one
+// drawn before it under its middle): at full strength by at least `least` : 1,
+// dimmed (alpha from kDimmest up, blended over the area) by at least `dim` : 1.
+// Fainter texts are fading in or out and are left out; so are texts whose
+// middle lies outside the area the rule is for.
 struct ContrastRule {
   double least = 0;
+  double dim = 0;
   HmiExtent area{-32768, -32768, 32767, 32767};
+  std::vector<int32_t> dimColours;
+  bool settled = false;  // measured as set up only: the values roll texts through fades
 };
+constexpr int kDimmest = 100;
+
+double ratioOf(int32_t a, int32_t b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A colour drawn at alpha over another (0x00BBGGRR both).
+int32_t blend(int32_t fg, int32_t bg, int alpha) {
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int f = (fg >> shift) & 0xFF, b = (bg >> shift) & 0xFF;
+    out |= ((b + (f - b) * alpha / 255) & 0xFF) << shift;
+  }
+  return out;
+}
 
 void checkContrast(const std::string& screen, const ContrastRule& rule, std::set<std::string>& seen, Problems& p) {
-  const double least = rule.least;
   const std::vector<HmiObjRef> order = shownInDrawOrder();
   for (size_t k = 0; k < order.size(); ++k) {
     const HmiObjRef& t = order[k];
     const int16_t type = typeOf(t);
-    if ((type != HMI_TYPE_LABEL && type != HMI_TYPE_TEXTIO) || !fullStrength(t)) continue;
+    if (type != HMI_TYPE_LABEL && type != HMI_TYPE_TEXTIO) continue;
+    const int alpha = effectiveAlpha(t);
+    const int32_t colour = colourOf(t);
+    const bool dimColour =
+        std::find(rule.dimColours.begin(), rule.dimColours.end(), colour) != rule.dimColours.end();
+    const double least = alpha >= 255 && !dimColour ? rule.least : rule.dim;
+    if (alpha < kDimmest || least <= 0) continue;
     const int32_t label = type == HMI_TYPE_LABEL ? typeIndexOf(t) : hmi_textios[typeIndexOf(t)].label;
     const char* text = hmi_labels[label].text;
     const int32_t fg = colourOf(t);
-    if (text == nullptr || text[0] == 0 || fg < 0) continue;
+    if (text == nullptr || text[0] == 0 || std::strspn(text, " ") == std::strlen(text) || fg < 0) continue;
     const HmiExtent& tb = boxOf(t);
     const int cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
     if (cx < rule.area.x0 || cx > rule.area.x1 || cy < rule.area.y0 || cy > rule.area.y1) continue;
@@ -432,14 +514,13 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
       const HmiExtent& b = boxOf(order[j]);
       if (!filledRect(order[j]) || cx < b.x0 || cx > b.x1 || cy < b.y0 || cy > b.y1) continue;
       const int32_t bg = colourOf(order[j]);
-      const double lf = luminance(fg), lb = luminance(bg);
-      const double ratio = (std::max(lf, lb) + 0.05) / (std::min(lf, lb) + 0.05);
+      const double ratio = ratioOf(alpha >= 255 ? fg : blend(fg, bg, alpha), bg);
       if (ratio < least) {
-        char r[16];
-        std::snprintf(r, sizeof r, "%.1f", ratio);
-        const std::string m = screen + ": \"" + text + "\" " + hex(fg) + " on " + hex(bg) + " at " +
-                              std::to_string(cx) + ", " + std::to_string(cy) + ": contrast " + r + ":1, below " +
-                              std::to_string(least).substr(0, 3) + ":1";
+        char r[64];
+        std::snprintf(r, sizeof r, "%.1f:1, below %.1f:1", ratio, least);
+        const std::string m = screen + ": \"" + text + "\" " + hex(fg) +
+                              (alpha >= 255 ? "" : " at alpha " + std::to_string(alpha)) + " on " + hex(bg) + " at " +
+                              std::to_string(cx) + ", " + std::to_string(cy) + ": contrast " + r;
         if (seen.insert(m).second) p.add(m);
       }
       break;
@@ -501,7 +582,386 @@ void checkTiles(const std::string& file, const std::string& screen, const YAML::
   }
 }
 
-void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start,
+// ---------------------------------------------------------------- one look
+
+// What every screen shares (the check file's `style`): the title's place and
+// look, the chosen mark, the page marks and the least contrasts.
+struct Mark {
+  int32_t colour = -1;  // 0x00BBGGRR
+  int w = 0, h = 0;     // box size, last pixel included
+};
+struct Style {
+  bool title = false;
+  int titleX = 0, titleY = 0;
+  int32_t titleColour = -1;
+  std::string titleFont;  // "<TrueType file name> <pixels>"
+  std::string iconSide;   // left, right or empty (any)
+  std::string chosen;     // the chosen mark's image file
+  Mark lit, dim;          // page marks
+  double text = 0, dimText = 0;
+  std::vector<int32_t> dimColours;  // texts in these colours are inactive on purpose: the dim rule
+};
+
+int32_t designColour(const std::string& c) {
+  if (c.size() != 7 || c[0] != '#') return -1;
+  const int32_t rgb = static_cast<int32_t>(std::strtol(c.c_str() + 1, nullptr, 16));
+  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+bool readMark(const YAML::Node& n, Mark& m) {
+  if (!n || !n["colour"] || !n["size"] || n["size"].size() != 2) return false;
+  m.colour = designColour(n["colour"].as<std::string>());
+  m.w = n["size"][0].as<int>();
+  m.h = n["size"][1].as<int>();
+  return m.colour >= 0;
+}
+
+bool readStyle(const std::string& file, const YAML::Node& n, Style& st, Problems& p) {
+  if (!n) return true;
+  if (const YAML::Node& t = n["title"]) {
+    if (!t["x"] || !t["y"] || !t["colour"] || !t["font"]) {
+      p.add(where(file, t) + "style title: {x, y, colour, font: \"<ttf file> <pixels>\", icon: left|right}");
+      return false;
+    }
+    st.title = true;
+    st.titleX = t["x"].as<int>();
+    st.titleY = t["y"].as<int>();
+    st.titleColour = designColour(t["colour"].as<std::string>());
+    st.titleFont = t["font"].as<std::string>();
+    if (t["icon"]) st.iconSide = t["icon"].as<std::string>();
+  }
+  if (n["chosen"]) st.chosen = n["chosen"].as<std::string>();
+  if (const YAML::Node& m = n["page_marks"]) {
+    if (!readMark(m["lit"], st.lit) || !readMark(m["dim"], st.dim)) {
+      p.add(where(file, m) + "style page_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
+      return false;
+    }
+  }
+  if (const YAML::Node& c = n["contrast"]) {
+    st.text = c["text"] ? c["text"].as<double>() : 0;
+    st.dimText = c["dim"] ? c["dim"].as<double>() : 0;
+    for (const auto& d : c["dim_colours"]) st.dimColours.push_back(designColour(d.as<std::string>()));
+  }
+  return true;
+}
+
+// The text objects a name reaches.
+std::vector<int32_t> textTargets(const std::string& name) {
+  std::vector<int32_t> out;
+  const int32_t id = nuvraNameToId(name.c_str());
+  if (id < 0) return out;
+  const HmiFuncIndex& fi = hmi_funcIndex[id];
+  for (int32_t k = 0; k < fi.count; ++k) {
+    const HmiFunc& f = hmi_funcs[hmi_funcFIndexs[fi.first + k].func];
+    if (f.kind == HMI_FUNC_CUSTOM_STRING && f.target >= 0 && hmi_dobjs[f.target].type == HMI_TYPE_TEXTIO &&
+        hmi_custS[f.argument].code == 2)
+      out.push_back(f.target);
+  }
+  return out;
+}
+
+// The box a text object is aligned in: the child before it (the one after it
+// when it comes first) for alignments 4 to 7, the parent for 1 and 3, its own
+// place otherwise.
+HmiExtent alignBox(int32_t target) {
+  const HmiTextio& tio = hmi_textios[hmi_dobjs[target].index];
+  const HmiDobj& o = hmi_dobjs[target];
+  HmiExtent box{static_cast<int16_t>(o.world.tx >> 14), static_cast<int16_t>(o.world.ty >> 14),
+                static_cast<int16_t>(hmi_window_width - 1), static_cast<int16_t>(hmi_window_height - 1)};
+  const int32_t parent = o.parent;
+  if (parent >= 0 && (tio.alignment == 1 || tio.alignment == 3)) return hmi_dobjs[parent].box;
+  if (parent < 0 || tio.alignment < 4) return box;
+  const HmiDobj& pd = hmi_dobjs[parent];
+  int32_t at = -1;
+  for (int32_t c = 0; c < pd.childCount; ++c) {
+    const HmiObjRef& r = hmi_children[pd.firstChild + c];
+    if (r.kind == HMI_REF_DYNAMIC && r.index == target) at = c;
+  }
+  const int32_t ref = at > 0 ? at - 1 : (pd.childCount > 1 ? 1 : -1);
+  if (ref < 0) return pd.box;
+  const HmiObjRef& r = hmi_children[pd.firstChild + ref];
+  return r.kind == HMI_REF_DYNAMIC ? hmi_dobjs[r.index].box : hmi_sobjs[r.index].box;
+}
+
+std::string fontName(int32_t font, const DesignCheckInput& in) {
+  if (font < 0 || font >= static_cast<int32_t>(in.fonts.size())) return "none";
+  const std::string& ttf = in.fonts[static_cast<size_t>(font)].ttf;
+  return ttf.substr(ttf.find_last_of('/') + 1) + " " + std::to_string(in.fonts[static_cast<size_t>(font)].pixels);
+}
+
+const DesignCheckInput* g_in = nullptr;
+
+// The part of an object's box that shows: cut by the clips above it and by
+// the window; empty (x0 > x1) when nothing shows.
+HmiExtent visibleBox(const HmiObjRef& r) {
+  HmiExtent b = boxOf(r);
+  const HmiExtent window{0, 0, static_cast<int16_t>(hmi_window_width - 1), static_cast<int16_t>(hmi_window_height - 1)};
+  for (int32_t o = parentOf(r); o >= 0; o = hmi_dobjs[o].parent)
+    if (hmi_dobjs[o].type == HMI_TYPE_CLIP) nuvraRectIntersect(&b, &hmi_dobjs[o].box, &b);
+  nuvraRectIntersect(&b, &window, &b);
+  if (b.x0 == 0 && b.y0 == 0 && b.x1 == 0 && b.y1 == 0) b.x0 = 1;
+  return b;
+}
+
+// The screen's title: shown, where and as every title is, with the icon on
+// the side every title has it.
+void checkTitle(const std::string& screen, const std::string& name, const Style& st, Problems& p) {
+  const std::string what = screen + ": the title " + name;
+  if (!st.title) {
+    p.add(what + ": the check file's style gives no title");
+    return;
+  }
+  int32_t target = -1;
+  for (int32_t t : textTargets(name))
+    if (shown(t)) target = t;
+  if (target < 0) {
+    p.add(what + " is not shown");
+    return;
+  }
+  const HmiTextio& tio = hmi_textios[hmi_dobjs[target].index];
+  const HmiExtent ref = alignBox(target);
+  const int x = tio.alignment == 4 ? ref.x0 : -1, y = hmi_dobjs[target].world.ty >> 14;
+  if (x != st.titleX || y != st.titleY)
+    p.add(what + " stands at " + (x < 0 ? std::string("(not left-aligned)") : std::to_string(x)) + ", " +
+          std::to_string(y) + ", not " + std::to_string(st.titleX) + ", " + std::to_string(st.titleY));
+  const int32_t colour = colourOf({HMI_REF_DYNAMIC, target});
+  if (colour != st.titleColour || effectiveAlpha({HMI_REF_DYNAMIC, target}) < 255)
+    p.add(what + " is " + hex(colour) + (effectiveAlpha({HMI_REF_DYNAMIC, target}) < 255 ? " dimmed" : "") +
+          ", not " + hex(st.titleColour));
+  const std::string font = fontName(hmi_labels[tio.label].font, *g_in);
+  if (font != st.titleFont) p.add(what + " is in " + font + ", not " + st.titleFont);
+  if (st.iconSide.empty()) return;
+  // The icon: a shown image on the title's line.
+  const int top = y + 18, bottom = y;
+  bool left = false, right = false;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (typeOf(r) != HMI_TYPE_IMAGE) continue;
+    const HmiExtent b = visibleBox(r);
+    if (b.x0 > b.x1 || b.y1 < bottom || b.y0 > top) continue;
+    left = left || b.x1 < st.titleX;
+    right = right || b.x0 > st.titleX + 40;
+  }
+  if (st.iconSide == "left" && (!left || right))
+    p.add(what + ": its icon is " + (right ? "on the right" : "missing") + ", not on the left");
+  if (st.iconSide == "right" && (!right || left))
+    p.add(what + ": its icon is " + (left ? "on the left" : "missing") + ", not on the right");
+}
+
+// The objects a name drives, with their shown descendants that draw.
+void drawnUnder(int32_t o, std::vector<int32_t>& out) {
+  if (o < 0 || !shown(o)) return;
+  if (draws({HMI_REF_DYNAMIC, o})) out.push_back(o);
+  const HmiDobj& d = hmi_dobjs[o];
+  for (int32_t c = 0; d.firstChild >= 0 && c < d.childCount; ++c) {
+    const HmiObjRef& r = hmi_children[d.firstChild + c];
+    if (r.kind == HMI_REF_DYNAMIC) drawnUnder(r.index, out);
+  }
+}
+
+std::vector<int32_t> drivenObjects(const std::string& name) {
+  std::vector<int32_t> out;
+  const int32_t id = nuvraNameToId(name.c_str());
+  if (id < 0) return out;
+  const HmiFuncIndex& fi = hmi_funcIndex[id];
+  for (int32_t k = 0; k < fi.count; ++k) drawnUnder(hmi_funcs[hmi_funcFIndexs[fi.first + k].func].target, out);
+  return out;
+}
+
+std::string imageFile(int32_t o) {
+  const int32_t im = hmi_dobjs[o].index;
+  return im >= 0 && im < hmi_imageobjs_count && hmi_imageobjs[im].fileName ? hmi_imageobjs[im].fileName : "";
+}
+
+// Reports a measure's problem once a screen, with the value that showed it
+// first.
+void once(std::set<std::string>& seen, Problems& p, const std::string& screen, const std::string& after,
+          const std::string& rest) {
+  if (seen.insert(screen + rest).second) p.add(screen + after + rest);
+}
+
+// What a chosen-mark name shows is the chosen mark and nothing else.
+void checkChosen(const std::string& screen, const std::string& after, const std::string& name, const Style& st,
+                 std::set<std::string>& seen, Problems& p) {
+  for (int32_t o : drivenObjects(name)) {
+    const bool mark = hmi_dobjs[o].type == HMI_TYPE_IMAGE && imageFile(o) == st.chosen;
+    if (mark) continue;
+    const HmiExtent& b = hmi_dobjs[o].box;
+    once(seen, p, screen, after,
+         ": " + name + " shows " + (hmi_dobjs[o].type == HMI_TYPE_IMAGE ? imageFile(o) : "a drawn mark") + " at " +
+             std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", not the chosen mark " + st.chosen);
+  }
+}
+
+bool isMark(const HmiObjRef& r, const Mark& m) {
+  const HmiExtent& b = boxOf(r);
+  return filledRect(r) && colourOf(r) == m.colour && b.x1 - b.x0 + 1 == m.w && b.y1 - b.y0 + 1 == m.h;
+}
+
+// The page marks of a screen: `count` marks in a row in the area, one lit.
+// Anything else of the marks' colours and rough size there is a second kind
+// of page mark.
+void checkPages(const std::string& screen, const std::string& after, const std::vector<int>& counts,
+                const HmiExtent& area, const Style& st, std::set<std::string>& seen, Problems& p) {
+  std::vector<HmiExtent> lit, dim;
+  int other = 0;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    const HmiExtent& b = boxOf(r);
+    if (b.x0 < area.x0 || b.x1 > area.x1 || b.y0 < area.y0 || b.y1 > area.y1 || !filledRect(r)) continue;
+    const HmiExtent v = visibleBox(r);
+    if (v.x0 > v.x1) continue;
+    const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
+    if (isMark(r, st.lit)) {
+      lit.push_back(b);
+    } else if (isMark(r, st.dim)) {
+      dim.push_back(b);
+    } else if (w <= 24 && h <= 12 && (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour)) {
+      ++other;
+    }
+  }
+  // A dim mark under the lit one is covered by it.
+  int dims = 0;
+  bool oneRow = true;
+  const int row = lit.empty() ? 0 : (lit[0].y0 + lit[0].y1) / 2;
+  for (const HmiExtent& d : dim) {
+    bool covered = false;
+    for (const HmiExtent& l : lit) covered = covered || (l.x0 <= d.x0 && d.x1 <= l.x1 && l.y0 <= d.y0 && d.y1 <= l.y1);
+    if (covered) continue;
+    ++dims;
+    oneRow = oneRow && (d.y0 + d.y1) / 2 == row;
+  }
+  // After a value that closes the screen there are none to measure.
+  if (!after.empty() && lit.empty() && dims == 0) return;
+  const int shownCount = static_cast<int>(lit.size()) + dims;
+  if (lit.size() != 1 || std::find(counts.begin(), counts.end(), shownCount) == counts.end()) {
+    std::string want;
+    for (int c : counts) want += (want.empty() ? "" : " or ") + std::to_string(c);
+    once(seen, p, screen, after,
+         ": " + std::to_string(lit.size()) + " lit and " + std::to_string(dims) + " dim page marks, not 1 of " + want);
+  } else if (other > 0) {
+    once(seen, p, screen, after, ": " + std::to_string(other) + " marks that are not the page marks");
+  } else if (!oneRow) {
+    once(seen, p, screen, after, ": the page marks are not in one row");
+  }
+}
+
+// List lines end where the scroll bar begins when the screen has one, at
+// the panel's edge otherwise; the cursor (the objects `cursor` drives) with
+// them.
+void checkList(const std::string& screen, const std::string& after, const YAML::Node& n, std::set<std::string>& seen,
+               Problems& p) {
+  const bool bar = n["scroll_bar"] && n["scroll_bar"].as<bool>();
+  int limit = -1;
+  std::string edge;
+  if (bar) {
+    std::vector<int32_t> parts = drivenObjects("scroll_bar_deck");
+    if (parts.empty()) {
+      if (after.empty()) once(seen, p, screen, after, ": the list's scroll bar is not shown");
+      return;
+    }
+    limit = 32767;
+    for (int32_t o : parts) limit = std::min<int>(limit, hmi_dobjs[o].box.x0);
+    edge = "the scroll bar at " + std::to_string(limit);
+  }
+  // The cursor: the filled areas its name moves (not the lines it dims).
+  std::vector<int32_t> cursor;
+  for (int32_t o : n["cursor"] ? drivenObjects(n["cursor"].as<std::string>()) : std::vector<int32_t>{})
+    if (filledRect({HMI_REF_DYNAMIC, o}) || hmi_dobjs[o].type == HMI_TYPE_RECT) cursor.push_back(o);
+  if (n["cursor"] && cursor.empty() && !after.empty()) return;
+  int cursorEnd = -1;
+  for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
+  if (!bar) {
+    // The panel the cursor's middle stands on.
+    int32_t panel = -1;
+    const std::vector<HmiObjRef> order = shownInDrawOrder();
+    for (const HmiObjRef& r : order) {
+      if (!filledRect(r) || r.kind != HMI_REF_DYNAMIC || std::find(cursor.begin(), cursor.end(), r.index) != cursor.end())
+        continue;
+      const HmiExtent& b = boxOf(r);
+      if (!cursor.empty()) {
+        // The cursor's widest part, its fill.
+        int32_t widest = cursor.front();
+        for (int32_t o : cursor)
+          if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > hmi_dobjs[widest].box.x1 - hmi_dobjs[widest].box.x0) widest = o;
+        const HmiExtent& c = hmi_dobjs[widest].box;
+        const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
+        if (cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
+      }
+    }
+    if (panel < 0) return;
+    limit = hmi_dobjs[panel].box.x1 + 1;
+    edge = "the panel's edge at " + std::to_string(limit - 1);
+  }
+  auto report = [&](const std::string& m) { once(seen, p, screen, after, m); };
+  if (!cursor.empty() && (cursorEnd > limit - 1 || cursorEnd < limit - (bar ? 8 : 3)))
+    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + edge);
+  for (const auto& l : n["lines"]) {
+    for (int32_t t : textTargets(l.as<std::string>())) {
+      if (!shown(t)) continue;
+      const HmiExtent box = alignBox(t);
+      if (box.x1 > limit - 1)
+        report(": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + edge);
+    }
+  }
+}
+
+// Closing an application (its deck 0) leaves nothing of its top-level object
+// drawn, on any layer.
+void checkClosed(const std::string& screen, const std::string& deck, Problems& p) {
+  const int32_t id = nuvraNameToId(deck.c_str());
+  if (id < 0) {
+    p.add(screen + ": " + deck + " is not in the design");
+    return;
+  }
+  int32_t top = -1;
+  const HmiFuncIndex& fi = hmi_funcIndex[id];
+  for (int32_t k = 0; k < fi.count && top < 0; ++k) {
+    const HmiFunc& f = hmi_funcs[hmi_funcFIndexs[fi.first + k].func];
+    if (f.kind != HMI_FUNC_DECK) continue;
+    for (top = f.target; hmi_dobjs[top].parent >= 0;) top = hmi_dobjs[top].parent;
+  }
+  if (top < 0) {
+    p.add(screen + ": " + deck + " drives no deck");
+    return;
+  }
+  hmi_extents_count = 0;
+  g_drawnBefore = drawnNow();
+  const Snapshot before = take();
+  route({deck, 0});
+  std::vector<int32_t> left;
+  drawnUnder(top, left);
+  const std::string what = screen + ": " + deck + " = 0";
+  for (int32_t o : left) {
+    const HmiExtent& b = hmi_dobjs[o].box;
+    p.add(what + " leaves the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " +
+          std::to_string(b.x1) + ", " + std::to_string(b.y1) + " on layer " +
+          std::to_string(nuvraObjectLayer(o, HMI_REF_DYNAMIC)) + " drawn");
+    return;
+  }
+  checkGone(what, before, p);
+}
+
+// The measures asked of a screen that are taken again after every value.
+struct Measures {
+  std::string screen;
+  ContrastRule contrast;
+  std::vector<std::string> chosen;
+  std::vector<int> pages;
+  HmiExtent pageArea{0, 37, 479, 230};
+  YAML::Node list;
+  std::string title;
+  std::set<std::string> seen;
+};
+
+void measure(Measures& m, const Style& st, const std::string& after, Problems& p) {
+  if ((m.contrast.least > 0 || m.contrast.dim > 0) && (after.empty() || !m.contrast.settled))
+    checkContrast(m.screen, m.contrast, m.seen, p);
+  for (const std::string& c : m.chosen) checkChosen(m.screen, after, c, st, m.seen, p);
+  if (!m.pages.empty()) checkPages(m.screen, after, m.pages, m.pageArea, st, m.seen, p);
+  // The list's geometry is the screen's as set up; its values only move the cursor.
+  if (m.list && after.empty()) checkList(m.screen, after, m.list, m.seen, p);
+}
+
+void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start, const Style& st,
                  const std::vector<std::vector<std::string>>& languages, Problems& p) {
   const std::string screen = s["screen"] ? s["screen"].as<std::string>() : std::string("(unnamed)");
   restore(start);
@@ -518,18 +978,45 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   for (const Pair& e : setup) route(e);
   hmi_extents_count = 0;
   const Snapshot ready = take();
-  // contrast: a least ratio, or {least, area: [x0, y0, x1, y1]}.
-  ContrastRule contrast;
-  if (s["contrast"] && s["contrast"].IsScalar()) contrast.least = s["contrast"].as<double>();
+  Measures m;
+  m.screen = screen;
+  // contrast: the style's by default; a least ratio, {least, dim, area: [x0,
+  // y0, x1, y1]}, or none.
+  m.contrast.least = st.text;
+  m.contrast.dim = st.dimText;
+  m.contrast.dimColours = st.dimColours;
+  if (s["contrast"] && s["contrast"].IsScalar()) {
+    if (s["contrast"].as<std::string>() == "none") {
+      m.contrast.least = m.contrast.dim = 0;
+    } else {
+      m.contrast.least = s["contrast"].as<double>();
+    }
+  }
   if (s["contrast"] && s["contrast"].IsMap()) {
     const YAML::Node& c = s["contrast"];
-    contrast.least = c["least"] ? c["least"].as<double>() : 0;
+    if (c["least"]) m.contrast.least = c["least"].as<double>();
+    if (c["dim"]) m.contrast.dim = c["dim"].as<double>();
+    if (c["settled"]) m.contrast.settled = c["settled"].as<bool>();
     if (c["area"] && c["area"].size() == 4)
-      contrast.area = HmiExtent{c["area"][0].as<int16_t>(), c["area"][1].as<int16_t>(), c["area"][2].as<int16_t>(),
-                                c["area"][3].as<int16_t>()};
+      m.contrast.area = HmiExtent{c["area"][0].as<int16_t>(), c["area"][1].as<int16_t>(), c["area"][2].as<int16_t>(),
+                                  c["area"][3].as<int16_t>()};
   }
-  std::set<std::string> seen;
-  if (contrast.least > 0) checkContrast(screen, contrast, seen, p);
+  for (const auto& c : s["chosen"]) m.chosen.push_back(c.as<std::string>());
+  if (!m.chosen.empty() && st.chosen.empty()) p.add(screen + ": the check file's style names no chosen mark");
+  if (const YAML::Node& pg = s["pages"]) {
+    if (pg.IsScalar()) m.pages.push_back(pg.as<int>());
+    if (pg.IsSequence())
+      for (const auto& c : pg) m.pages.push_back(c.as<int>());
+    if (pg.IsMap())
+      for (const auto& c : pg["count"]) m.pages.push_back(c.as<int>());
+    if (pg.IsMap() && pg["area"] && pg["area"].size() == 4)
+      m.pageArea = HmiExtent{pg["area"][0].as<int16_t>(), pg["area"][1].as<int16_t>(), pg["area"][2].as<int16_t>(),
+                             pg["area"][3].as<int16_t>()};
+    if (st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
+  }
+  if (s["list"]) m.list.reset(s["list"]);
+  if (s["title"]) checkTitle(screen, s["title"].as<std::string>(), st, p);
+  measure(m, st, "", p);
   for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
 
   for (const auto& kv : s["values"]) {
@@ -558,8 +1045,12 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
       restore(ready);
       const int32_t from = values.size() == 1 ? single : (i > 0 ? values[i - 1] : values[1]);
       checkValue(screen, name, from, values[i], p);
-      if (contrast.least > 0) checkContrast(screen, contrast, seen, p);
+      measure(m, st, " (" + name + " = " + std::to_string(values[i]) + ")", p);
     }
+  }
+  if (s["app"]) {
+    restore(ready);
+    checkClosed(screen, s["app"].as<std::string>(), p);
   }
 
   for (const auto& kv : s["texts"]) {
@@ -581,6 +1072,14 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
     for (const auto& t : texts) {
       restore(ready);
       checkText(screen, name, t.first, t.second, p);
+      // Every text the logic sends is measured where it lands: its shown
+      // text objects hold it.
+      if ((m.contrast.least > 0 || m.contrast.dim > 0) && !m.contrast.settled) {
+        for (int32_t target : textTargets(name)) {
+          if (shown(target)) hmi_labels[hmi_textios[hmi_dobjs[target].index].label].text = own(t.first);
+        }
+        checkContrast(screen + ": " + name + " \"" + t.second + "\"", m.contrast, m.seen, p);
+      }
     }
   }
 }
@@ -673,6 +1172,7 @@ bool design_check_read_texts(const std::string& path, std::vector<std::string>& 
 
 std::vector<std::string> design_check(const DesignCheckInput& in) {
   Problems p;
+  g_in = &in;
   g_imageDir = in.imageDir;
   hostLoadImageSlot = loadImageSize;
   nuvraAllocate = keptAllocate;
@@ -719,7 +1219,10 @@ std::vector<std::string> design_check(const DesignCheckInput& in) {
   for (int32_t i = hmi_dobjs_count - 1; i >= 0; --i) nuvraRecomputeOwnBox(i);
   const Snapshot start = take();
   try {
-    for (const auto& s : root["screens"]) checkScreen(in.checkFile, s, start, languages, p);
+    Style st;
+    if (readStyle(in.checkFile, root["style"], st, p)) {
+      for (const auto& s : root["screens"]) checkScreen(in.checkFile, s, start, st, languages, p);
+    }
   } catch (const YAML::Exception& e) {
     p.add(in.checkFile + ": " + e.what());
   }

@@ -238,9 +238,11 @@ TEST(TripTimer, ARefusedPauseChangesNoMark) {
   EXPECT_EQ(Values(HMI_ANIM_trip_play_pause), std::vector<uint16_t>{2});
 }
 
-TEST(TripTimer, APausedTripOpensPausedAndPlaysOnOk) {
+TEST(TripTimer, APausedTripOpensPausedWithItsHintAndPlaysOnOk) {
   OpenApp(2, HMI_APP_TRIP, [](HmiRxDisplayPeriodicData& rx) { rx.TripAPaused = 1; });
   EXPECT_EQ(Value(HMI_ANIM_trip_play_pause), 2);
+  // The paused path writes the hint too (it would stay empty until played).
+  EXPECT_EQ(Lang(HMI_ANIM_trip_reset_hold_text), 60);
   EXPECT_EQ(ShortPress(), (Rows{{kRowTripAPlay, 0}}));
   EXPECT_EQ(Values(HMI_ANIM_trip_play_pause), std::vector<uint16_t>{0});
 }

@@ -211,6 +211,39 @@ TEST_F(InfoChart, LeavingHidesTheScrollBarAndEnteringStartsAtTheMenu) {
   EXPECT_EQ(Value(HMI_ANIM_info_deck), 2);
 }
 
+// The review and the trailer brake detail are drawn in the pop-up area: the
+// leave event closes them with the application; from the list it leaves the
+// pop-up area alone (a warning's pop-up is not this chart's).
+TEST_F(InfoChart, LeavingClosesTheApplicationsOwnPopUp) {
+  struct Case {
+    const char* open;
+    std::vector<uint16_t> sent;
+  };
+  const Case cases[] = {{"review", {0}}, {"trailer detail", {0}}, {"list", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    SetUp();
+    AllFine();
+    Put("TrailerStatusBits", 0x40);
+    if (std::string(c.open) == "review") {
+      Active({5});
+      OnSystemCheck();
+      Ok();
+      ASSERT_EQ(I.subPage, HMI_INFO_REVIEW);
+    } else {
+      OpenList();
+      if (std::string(c.open) == "trailer detail") {
+        for (int i = 0; i < 3; ++i) Next();
+        Forward();
+        ASSERT_EQ(I.checkChild, HMI_INFO_TRAILER_DETAIL);
+      }
+    }
+    gGfx.Clear();
+    hmi_info_model_exit();
+    EXPECT_EQ(gGfx.ValuesOf(HMI_ANIM_warnings_deck), c.sent);
+  }
+}
+
 // ---- review --------------------------------------------------------------------------
 
 TEST_F(InfoChart, ReviewStepsThroughTheActiveWarnings) {
@@ -387,14 +420,14 @@ TEST_F(InfoChart, TrailerBrakeDetailShowsTheGainAndOkClosesIt) {
   EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 1);
   EXPECT_EQ(Shown(HMI_ANIM_warnings_line_1_text), "Trailer Brake Gain:   5.5");
   EXPECT_EQ(Value(HMI_ANIM_warnings_bar_graph_value), 7);
-  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 0);  // not over the pop-up
+  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 1);  // the pop-up covers the list's bar
   Next();  // the cursor stays while the detail is open
   EXPECT_EQ(I.currentLine, 4);
   Put("TrailerBrakeGain", 100);
   Put("TrailerBrakeOutput", 10);
   gWrn.units_metric = 1;
-  hmi_info_model_unitsChanged();  // the list redrawn under the detail keeps its bar hidden
-  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 0);
+  hmi_info_model_unitsChanged();  // the list redrawn under the detail, bar and all
+  EXPECT_EQ(Value(HMI_ANIM_scroll_bar_deck), 1);
   EXPECT_EQ(Value(HMI_ANIM_warnings_deck), 1);
   hmi_info_model_tick();
   EXPECT_EQ(Shown(HMI_ANIM_warnings_line_1_text), "Trailer Brake Gain:  10.0");

@@ -369,6 +369,35 @@ TEST_F(TrailerInfoPage, UnselectedFollowsTheConnectionAndTheBrakeController) {
   EXPECT_EQ(TextOf(HMI_ANIM_truck_apps_trailer_type_text), "Camper");
 }
 
+// Unselected with the trailer still connected after a trailer was selected:
+// the page shows "Trailer" with blank lines, not the last trailer's name and
+// distance, and the brake section is drawn again.
+TEST_F(TrailerInfoPage, BackToUnselectedDrawsItsOwnEntriesAgain) {
+  SetField("TrailerConnected", 1);
+  OpenTrailer(0, 1);
+  ASSERT_EQ(Ta.unselectedLink, HMI_TA_CONNECTED);
+  SetField("CurrentConnectedTrailer", 2);
+  TruckTicks(2);
+  ASSERT_EQ(Ta.infoSelection, HMI_TA_SELECTED);
+  ASSERT_EQ(TextOf(HMI_ANIM_truck_apps_trailer_type_text), "Flatbed");
+  SetField("CurrentConnectedTrailer", 0);
+  gGfx.Clear();
+  TruckTicks(2);
+  EXPECT_EQ(Ta.infoSelection, HMI_TA_UNSELECTED);
+  EXPECT_EQ(ValueOf(HMI_ANIM_truck_apps_trailer_connected_deck), 1);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_trailer_text), 40);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_trailer_type_text), 372);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_trailer_miles_text), 372);
+  EXPECT_EQ(LanguageTextOf(HMI_ANIM_truck_apps_trailer_miles_value_text), 372);
+  EXPECT_EQ(ValueOf(HMI_ANIM_truck_apps_trailer_info_tbc_deck), 1);
+  // And selected again: the brake section comes back with the trailer.
+  SetField("CurrentConnectedTrailer", 3);
+  gGfx.Clear();
+  TruckTicks(2);
+  EXPECT_EQ(TextOf(HMI_ANIM_truck_apps_trailer_type_text), "Camper");
+  EXPECT_EQ(ValueOf(HMI_ANIM_truck_apps_trailer_info_tbc_deck), 1);
+}
+
 TEST_F(TrailerInfoPage, OkOpensTheOptionsOnlyWhileTheHintIsShown) {
   OpenTrailer(2, 0);
   SetField("PeriodicFlag78", 1);

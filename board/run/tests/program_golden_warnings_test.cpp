@@ -4,6 +4,8 @@
 // open, which adds the doors telltale and its pop-up over the main menu.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "board/run/tests/program_rig.h"
 #include "runtime/nuvra_route.h"
 #include "warnings/wrn_mgr.h"
@@ -67,5 +69,51 @@ TEST_F(ProgramGoldenWarnings, RearParkAidCheckMarkFollowsTheEchoedSetting) {
   EXPECT_EQ(nuvraCurrentValue("warnings_config"), 21);  // no camera: no list
   EXPECT_EQ(compare_golden(off, "program_warnings_rear_park_aid_off"), "");
 }
+
+// A pop-up leaves nothing behind: the screen under a door pop-up that has
+// shown and hidden again is, pixel for pixel, the screen before it (the main
+// menu, and an application with a title bar).
+struct UnderPopup {
+  const char* name;
+  uint32_t last_screen;  // the vehicle's last active screen, opened behind the intro
+  const char* deck;      // shown on that screen
+};
+
+class ProgramUnderPopup : public ProgramRig, public testing::WithParamInterface<UnderPopup> {
+ protected:
+  void before_start(board::vc::VehicleController* c) override {
+    ASSERT_TRUE(c->set_field("LastActiveScreen", GetParam().last_screen));
+  }
+};
+
+TEST_P(ProgramUnderPopup, TheScreenAfterADoorPopupIsTheScreenBeforeIt) {
+  ASSERT_TRUE(started);
+  const int before = kMenuTick;
+  const display::Picture was = panel_at(before);
+  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), 1);
+  after_tick(before);
+  vc->set_field("DoorAjarBits", 2);
+  panel_at(before + 5);
+  ASSERT_EQ(nuvraCurrentValue("warnings_deck"), 1);
+  press(board::vc::Key::Ok, before + 45);  // past the first display: acknowledged
+  after_tick(before + 50);
+  vc->set_field("DoorAjarBits", 0);
+  const display::Picture is = panel_at(before + 60);
+  ASSERT_EQ(nuvraCurrentValue("warnings_deck"), 0);
+  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), 1);
+  ASSERT_EQ(is.rgb.size(), was.rgb.size());
+  int differ = 0, first = -1;
+  for (size_t i = 0; i < was.rgb.size(); ++i) {
+    if (is.rgb[i] == was.rgb[i]) continue;
+    if (first < 0) first = static_cast<int>(i);
+    ++differ;
+  }
+  EXPECT_EQ(differ, 0) << "first at x " << first % was.width << ", row " << first / was.width;
+  EXPECT_EQ(compare_golden(is, std::string("program_after_door_popup_") + GetParam().name), "");
+}
+
+const UnderPopup kUnderPopup[] = {{"main_menu", 0, "main_deck"}, {"fuel_economy", 4, "fuel_deck"}};
+INSTANTIATE_TEST_SUITE_P(Screens, ProgramUnderPopup, testing::ValuesIn(kUnderPopup),
+                         [](const testing::TestParamInfo<UnderPopup>& i) { return std::string(i.param.name); });
 
 }  // namespace
