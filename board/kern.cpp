@@ -97,10 +97,31 @@ static void after_access(Core& c) {
   reschedule(c, lk, self_locked(c));
 }
 
+// The bus as a thread takes it. On the real clock a device may hold it for
+// long (the drawing engine runs a whole list): that wait is the board's own
+// order, not the host holding the thread back.
+class BusLock {
+ public:
+  BusLock() {
+    if (bus().try_lock()) return;
+    Core& c = core();
+    std::unique_lock<std::mutex> lk(c.m);
+    Thread* self = self_locked(c);
+    wants_end(c, self);
+    lk.unlock();
+    bus().lock();
+    lk.lock();
+    wants_begin(c, self, now_locked(c));
+  }
+  ~BusLock() { bus().unlock(); }
+  BusLock(const BusLock&) = delete;
+  BusLock& operator=(const BusLock&) = delete;
+};
+
 static uint32_t reg_read(uintptr_t port, int width) {
   uint32_t v = 0;
   {
-    std::lock_guard<DeviceMutex> g(bus());
+    BusLock g;
     uint32_t off = 0;
     if (Device* d = find_device(port, &off)) v = d->read(off, width);
     else ++g_unserved;
@@ -111,7 +132,7 @@ static uint32_t reg_read(uintptr_t port, int width) {
 
 static void reg_write(uintptr_t port, int width, uint32_t value) {
   {
-    std::lock_guard<DeviceMutex> g(bus());
+    BusLock g;
     uint32_t off = 0;
     if (Device* d = find_device(port, &off)) d->write(off, width, value);
     else ++g_unserved;
@@ -295,7 +316,7 @@ static int attach(int intr, InterruptHandler handler, const void* area, const si
   Thread* self = self_locked(c);
   if (!self || !self->io_privilege || intr < 0) return -1;
   int id = static_cast<int>(c.attaches.size());
-  c.attaches.push_back(Attach{id, intr, self, handler, area, ev ? *ev : sigevent{}, true});
+  c.attaches.push_back(Attach{id, intr, self, handler, area, ev ? *ev : sigevent{}, true, now_locked(c)});
   if (intr == board::kClockInterrupt && !c.clock_irq_armed) {
     c.clock_irq_armed = true;
     g_clock_event = schedule_locked(c, now_locked(c) + board::kClockTickNs, [&c] { clock_tick(c); });
@@ -355,8 +376,9 @@ int InterruptUnmask(int intr, int id) {
   int result = l.mask;
   if (l.mask == 0 && l.pending) {
     c.any_pending = true;
-    if (c.clock == board::Clock::Real) c.irq_cv.notify_all();
-    else {
+    if (c.clock == board::Clock::Real) {
+      if (c.mask_owner == nullptr) kick_device(c);
+    } else {
       deliver_interrupts(c, lk);
       reschedule(c, lk, self_locked(c));
     }
@@ -375,7 +397,15 @@ void InterruptDisable() {
     // A halt does not free the mask: a handler still running, or another
     // thread inside its masked section, keeps it. A thread that would wait
     // for it unwinds instead, as it does from any wait once the board halts.
-    c.irq_cv.wait(lk, [&] { return mask_free() || (c.halted && std::uncaught_exceptions() == 0); });
+    auto may_go = [&] { return mask_free() || (c.halted && std::uncaught_exceptions() == 0); };
+    if (!may_go()) {
+      // Waiting for the mask is the board's own order, not the host's delay.
+      wants_end(c, self);
+      ++c.mask_waiters;
+      c.mask_cv.wait(lk, may_go);
+      --c.mask_waiters;
+      wants_begin(c, self, now_locked(c));
+    }
     if (!mask_free()) throw Halted{};
     c.mask_owner = self;
   }
@@ -391,7 +421,7 @@ void InterruptEnable() {
   self->mask_depth = 0;
   if (c.clock == board::Clock::Real) {
     c.mask_owner = nullptr;
-    c.irq_cv.notify_all();
+    mask_freed(c);
   } else {
     deliver_interrupts(c, lk);
     reschedule(c, lk, self);

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <exception>
 
+#include <sys/prctl.h>
+#include <time.h>
+
 #include "board/sim_internal.h"
 
 namespace board::detail {
@@ -14,6 +17,23 @@ bool g_one_context = false;
 namespace {
 thread_local Thread* tls_self = nullptr;
 thread_local bool tls_isr = false;  // running an interrupt handler
+thread_local bool tls_device = false;  // the real clock's device thread
+// Enough for every stall of an hour's run on a busy host; older ones go first.
+constexpr size_t kStallRing = size_t{1} << 16;
+// Shorter spans are the host's ordinary hand-over latency.
+constexpr uint64_t kStallNoteNs = 20000;
+// The device thread fires an event due this soon at once: the host cannot
+// sleep so short (a word on the link's wire takes a few microseconds), and a
+// sleep per word would cost more than the words.
+constexpr uint64_t kDeviceEarlyNs = 10000;
+// How often the harness looks at its condition on the real clock.
+constexpr auto kRealPollInterval = std::chrono::milliseconds(5);
+
+uint64_t thread_cpu_ns() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+}
 // Serialises device models: register accesses, timed events and handlers.
 DeviceMutex g_bus;
 }  // namespace
@@ -29,6 +49,47 @@ uint64_t now_locked(Core& c) {
   if (c.clock == Clock::Virtual) return c.now;
   auto d = std::chrono::steady_clock::now() - c.real_origin;
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+// Of the span [from, to] a thread wanted the processor it ran cpu_used; the
+// rest the host spent elsewhere.
+static void note_stall(Core& c, uint64_t from, uint64_t to, uint64_t cpu_used, int tid) {
+  if (to <= from) return;
+  const uint64_t span = to - from;
+  const uint64_t stall = span > cpu_used ? span - cpu_used : 0;
+  if (stall < kStallNoteNs) return;
+  const Core::Stall st{from, to, stall, tid};
+  if (c.stalls.size() < kStallRing) {
+    c.stalls.push_back(st);
+  } else {
+    c.stalls[c.stalls_next] = st;
+    c.stalls_next = (c.stalls_next + 1) % kStallRing;
+  }
+}
+
+// A waiting thread spends no processor time, so the thread's CPU clock is
+// read once a wait: what it ran since the last one it ran in this span.
+void wants_end(Core& c, Thread* t) {
+  if (c.clock != Clock::Real || !t) return;
+  const uint64_t cpu = thread_cpu_ns();
+  note_stall(c, t->wants_since_ns, now_locked(c), cpu - t->cpu_since_ns, t->tid);
+  t->cpu_since_ns = cpu;
+}
+
+void wants_begin(Core& c, Thread* t, uint64_t since_ns) {
+  if (c.clock != Clock::Real || !t) return;
+  t->wants_since_ns = since_ns;
+}
+
+void kick_device(Core& c) {
+  if (c.clock != Clock::Real || tls_device || !c.device_waiting) return;
+  c.device_cv.notify_one();
+}
+
+void mask_freed(Core& c) {
+  if (c.clock != Clock::Real) return;
+  if (c.mask_waiters > 0) c.mask_cv.notify_all();
+  if (c.any_pending) kick_device(c);
 }
 
 static Thread* pick_ready(Core& c) {
@@ -176,7 +237,10 @@ static void dispatch(Core& c, std::unique_lock<std::mutex>& lk) {
 void make_ready(Core& c, Thread* t) {
   t->state = Thread::State::Ready;
   t->ready_seq = ++c.ready_counter;
-  if (c.clock == Clock::Real) t->cv.notify_one();
+  if (c.clock == Clock::Real) {
+    t->ready_at_ns = now_locked(c);
+    t->cv.notify_one();
+  }
 }
 
 void wake(Core& c, Thread* t) {
@@ -200,7 +264,10 @@ static void mark_first_wait(Core& c, Thread* t) {
 
 void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t) {
   if (c.clock != Clock::Real || !self || !t || t->priority <= self->priority) return;
+  if (t->first_wait || c.halted) return;
+  wants_end(c, self);
   c.first_wait_cv.wait(lk, [&] { return t->first_wait || c.halted; });
+  wants_begin(c, self, now_locked(c));
 }
 
 static uint64_t g_block_seq = 0;
@@ -227,9 +294,12 @@ bool block(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, uint64_t dea
     if (c.running == self) dispatch(c, lk);
     self->cv.wait(lk, [&] { return self->on_cpu || c.halted; });
   } else {
+    wants_end(c, self);
     mark_first_wait(c, self);
     self->cv.wait(lk, [&] { return self->state != Thread::State::Blocked || c.halted; });
     self->state = Thread::State::Running;
+    // Wanted since it was made ready, however late the host ran it.
+    wants_begin(c, self, std::min(self->ready_at_ns, now_locked(c)));
   }
   if (tmo) cancel_locked(c, tmo);
   if (c.halted) {
@@ -267,7 +337,7 @@ static void recompute_pending(Core& c) {
 }
 
 // Runs the handlers of every raised, unmasked line. Virtual clock: on the
-// calling context when it is not masked. Real clock: only the interrupt thread
+// calling context when it is not masked. Real clock: only the device thread
 // calls it, holding the processor mask.
 void deliver_interrupts(Core& c, std::unique_lock<std::mutex>& lk) {
   if (!c.any_pending || tls_isr) return;
@@ -338,12 +408,14 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
         return;
       }
       t->state = Thread::State::Running;
+      wants_begin(c, t, std::min(t->ready_at_ns, now_locked(c)));
     }
     try {
       fn();
     } catch (const Halted&) {
     }
     std::unique_lock<std::mutex> lk(c.m);
+    if (!c.halted) wants_end(c, t);
     t->state = Thread::State::Done;
     t->on_cpu = false;
     mark_first_wait(c, t);
@@ -352,7 +424,7 @@ Thread* spawn(Core& c, const std::string& name, int priority, int policy, std::f
     if (c.mask_owner == t) {
       c.mask_owner = nullptr;
       t->mask_depth = 0;
-      c.irq_cv.notify_all();
+      mask_freed(c);
     }
     if (c.clock == Clock::Virtual && c.running == t) dispatch(c, lk);
   });
@@ -381,7 +453,9 @@ EventId schedule_locked(Core& c, uint64_t when, Callback fn) {
   t.fn = std::move(fn);
   c.heap.push_back(slot);
   sift_up(c, c.heap.size() - 1);
-  if (c.clock == Clock::Real) c.clock_cv.notify_all();
+  // The device thread sleeps towards its earliest event; only an earlier one
+  // needs it awake.
+  if (c.clock == Clock::Real && (c.device_wait_until == 0 || when < c.device_wait_until)) kick_device(c);
   return t.id;
 }
 
@@ -397,32 +471,36 @@ void run_events_until(Core& c, std::unique_lock<std::mutex>& lk, uint64_t until)
   if (c.now < until) c.now = until;
 }
 
-static void clock_thread_main(Core& c) {
+// Real clock: fires each timed event when it falls due and delivers each
+// raised interrupt as soon as no thread holds the processor's mask, on this
+// one thread; it sleeps while there is nothing to do.
+static void device_thread_main(Core& c) {
+  tls_device = true;
+  // Its sleeps end when the next event is due, not up to the host's usual
+  // 50 microseconds later.
+  ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   std::unique_lock<std::mutex> lk(c.m);
   while (!c.halted) {
-    if (events_empty(c)) {
-      c.clock_cv.wait(lk);
+    if (c.any_pending && c.mask_owner == nullptr) {
+      c.in_isr = true;
+      deliver_interrupts(c, lk);
+      c.in_isr = false;
+      mask_freed(c);
       continue;
     }
-    uint64_t when = first_event_when(c);
-    uint64_t now = now_locked(c);
-    if (when > now) {
-      c.clock_cv.wait_for(lk, std::chrono::nanoseconds(when - now));
+    const uint64_t now = now_locked(c);
+    if (!events_empty(c) && first_event_when(c) <= now + kDeviceEarlyNs) {
+      fire_first_event(c, lk);
       continue;
     }
-    fire_first_event(c, lk);
-  }
-}
-
-static void irq_thread_main(Core& c) {
-  std::unique_lock<std::mutex> lk(c.m);
-  while (!c.halted) {
-    c.irq_cv.wait(lk, [&] { return c.halted || (c.any_pending && c.mask_owner == nullptr); });
-    if (c.halted) break;
-    c.in_isr = true;
-    deliver_interrupts(c, lk);
-    c.in_isr = false;
-    c.irq_cv.notify_all();
+    c.device_waiting = true;
+    c.device_wait_until = events_empty(c) ? 0 : first_event_when(c);
+    if (c.device_wait_until == 0)
+      c.device_cv.wait(lk);
+    else
+      c.device_cv.wait_for(lk, std::chrono::nanoseconds(c.device_wait_until - now));
+    c.device_waiting = false;
+    c.device_wait_until = 0;
   }
 }
 
@@ -445,8 +523,8 @@ void start(Clock clock) {
   c.free_slots.reserve(256);
   c.heap.reserve(256);
   if (clock == Clock::Real) {
-    c.clock_thread = std::thread([&c] { clock_thread_main(c); });
-    c.irq_thread = std::thread([&c] { irq_thread_main(c); });
+    c.stalls.reserve(kStallRing);
+    c.device_thread = std::thread([&c] { device_thread_main(c); });
   }
 }
 
@@ -505,7 +583,8 @@ bool run_until(const std::function<bool()>& pred, uint64_t ns) {
   auto end = std::chrono::steady_clock::now() + std::chrono::nanoseconds(ns);
   while (std::chrono::steady_clock::now() < end) {
     if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        kRealPollInterval, end - std::chrono::steady_clock::now()));
   }
   return pred();
 }
@@ -518,8 +597,8 @@ void halt() {
     c.halted = true;
     for (auto& t : c.threads) t->cv.notify_all();
     c.harness_cv.notify_all();
-    c.clock_cv.notify_all();
-    c.irq_cv.notify_all();
+    c.device_cv.notify_all();
+    c.mask_cv.notify_all();
     c.first_wait_cv.notify_all();
   }
   std::vector<std::thread*> hosts;
@@ -529,8 +608,7 @@ void halt() {
   }
   for (auto* h : hosts)
     if (h->joinable()) h->join();
-  if (c.clock_thread.joinable()) c.clock_thread.join();
-  if (c.irq_thread.joinable()) c.irq_thread.join();
+  if (c.device_thread.joinable()) c.device_thread.join();
 }
 
 uint64_t now_ns() {
@@ -562,7 +640,7 @@ void raise_interrupt(int irq) {
   std::lock_guard<std::mutex> g(c.m);
   irq_line(c, irq).pending = true;
   recompute_pending(c);
-  if (c.clock == Clock::Real) c.irq_cv.notify_all();
+  if (c.clock == Clock::Real && c.any_pending && c.mask_owner == nullptr) kick_device(c);
   // Virtual clock: delivered at the next safe point of the running context
   // (end of its board call, its last InterruptEnable, or the idle loop).
 }
@@ -574,6 +652,27 @@ std::vector<ThreadInfo> threads() {
   for (auto& t : c.threads)
     out.push_back({t->tid, t->name, t->base_priority, t->policy, t->io_privilege});
   return out;
+}
+
+std::vector<AttachInfo> attachments() {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  std::vector<AttachInfo> out;
+  for (const Attach& a : c.attaches) out.push_back({a.intr, a.owner ? a.owner->tid : 0, a.at_ns});
+  return out;
+}
+
+uint64_t host_stall_ns(uint64_t from_ns, uint64_t to_ns) {
+  Core& c = core();
+  std::lock_guard<std::mutex> g(c.m);
+  // A span's stall is spread evenly over it: only its share in the window counts.
+  double sum = 0;
+  for (const Core::Stall& st : c.stalls) {
+    const uint64_t lo = std::max(st.from_ns, from_ns), hi = std::min(st.to_ns, to_ns);
+    if (hi <= lo) continue;
+    sum += static_cast<double>(st.stall_ns) * static_cast<double>(hi - lo) / static_cast<double>(st.to_ns - st.from_ns);
+  }
+  return static_cast<uint64_t>(sum);
 }
 
 size_t task_count() {

@@ -87,6 +87,7 @@ class DeviceMutex {
   void unlock() {
     if (!one_context_at_a_time()) m_.unlock();
   }
+  bool try_lock() { return one_context_at_a_time() || m_.try_lock(); }
 
  private:
   std::recursive_mutex m_;
@@ -204,6 +205,21 @@ int mutex_owner(uint32_t h);
 // How often mutex h has been taken so far.
 uint64_t mutex_acquisitions(uint32_t h);
 int current_tid();
+// Every interrupt attach so far, in order: the line, the attaching thread and
+// the board time it happened.
+struct AttachInfo {
+  int intr;
+  int tid;
+  uint64_t at_ns;
+};
+std::vector<AttachInfo> attachments();
+// Real clock: how long the host kept the board's threads from running while
+// they wanted to (ready, or running without the host running them) within
+// [from_ns, to_ns) of board time, summed over the threads. A wait that the
+// board itself orders (a blocked call, the processor's mask) does not count.
+// Lets a real-time test tell a fault of the program from a busy host. Always
+// 0 on the virtual clock.
+uint64_t host_stall_ns(uint64_t from_ns, uint64_t to_ns);
 // Makes the next n os_mutex_create (or os_task_create) calls fail.
 void fail_mutex_creates(int n);
 void fail_task_creates(int n);

@@ -42,6 +42,11 @@ struct Thread {
   int64_t ready_seq = 0;
   uint64_t block_seq = 0;
   bool first_wait = false;  // it has blocked (or ended) once since it started
+  // Real clock: since when it has wanted the processor, and its CPU time then;
+  // what of that span the host did not run it is its stall (see note_stall).
+  uint64_t wants_since_ns = 0;
+  uint64_t cpu_since_ns = 0;
+  uint64_t ready_at_ns = 0;  // when it was last made ready
 };
 
 // A line of the interrupt controller.
@@ -53,6 +58,7 @@ struct Attach {
   const void* area;
   kern::sigevent event;
   bool live;
+  uint64_t at_ns;  // board time of the attach
 };
 
 struct Core {
@@ -91,8 +97,13 @@ struct Core {
   std::vector<uint32_t> heap;
   uint64_t event_seq = 0;
   uint64_t next_event_serial = 1;
-  std::condition_variable clock_cv;  // real clock: wakes the clock thread
-  std::thread clock_thread;
+  // Real clock: one device thread fires the timed events and delivers the
+  // interrupts, as the target's devices and its interrupt entry would; a
+  // thread that gives it work wakes it only while it waits.
+  std::condition_variable device_cv;
+  std::thread device_thread;
+  bool device_waiting = false;
+  uint64_t device_wait_until = 0;  // the event time it sleeps towards (0: none)
 
   // Interrupts.
   std::vector<Attach> attaches;
@@ -106,14 +117,22 @@ struct Core {
   bool any_pending = false;
   bool in_isr = false;
   Thread* mask_owner = nullptr;     // real clock: who holds the processor mask
-  std::condition_variable irq_cv;   // real clock: mask released / interrupt raised
-  std::thread irq_thread;
+  std::condition_variable mask_cv;  // real clock: the mask or the handlers freed
+  int mask_waiters = 0;
   bool clock_irq_armed = false;
 
   // Fault injection.
   int fail_mutex_creates = 0;
   int fail_task_creates = 0;
   size_t tasks_created = 0;
+
+  // Real clock: spans in which the host held a board thread back.
+  struct Stall {
+    uint64_t from_ns, to_ns, stall_ns;
+    int tid;
+  };
+  std::vector<Stall> stalls;  // a ring of kStallRing once full
+  size_t stalls_next = 0;
 
   int program_result = 0;
   std::atomic<bool> program_done{false};  // set under m, after program_result
@@ -127,6 +146,15 @@ inline Core& core() {
 Thread* self_locked(Core& c);  // the calling thread's record, or null (harness, device context)
 
 uint64_t now_locked(Core& c);
+// Real clock: wakes the device thread when it waits (events, interrupts or
+// the mask changed); does nothing when called on the device thread itself.
+void kick_device(Core& c);
+// Real clock: the mask is free again; wakes whoever waits for it.
+void mask_freed(Core& c);
+// Real clock: the calling thread stops wanting the processor (it blocks,
+// waits for the mask, or ends) and starts again from now.
+void wants_end(Core& c, Thread* t);
+void wants_begin(Core& c, Thread* t, uint64_t since_ns);
 // Makes t ready; in virtual time the caller's reschedule() may then preempt.
 void make_ready(Core& c, Thread* t);
 // Blocks the calling thread until wake(t) or the deadline (0 = none). Returns

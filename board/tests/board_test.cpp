@@ -273,6 +273,10 @@ TEST(Memory, FreedSpaceIsReusedOnceTheWindowIsUsedUp) {
   board::halt();
 }
 
+// How long a real-clock test waits for what it waits for: no busy host takes
+// this long, so only a fault can run it out.
+constexpr uint64_t kRealLimitNs = 60000 * board::kNsPerMs;
+
 // On the target's one processor a new thread of higher priority runs up to its
 // first wait before its creator goes on; the program's drivers rely on it (a
 // handler thread attaches its interrupt before the first transfer starts).
@@ -297,7 +301,7 @@ TEST(RealClock, HigherPriorityThreadRunsToItsFirstWaitBeforeItsCreatorGoesOn) {
     os_start();
     return 0;
   });
-  EXPECT_TRUE(board::run_until([] { return high_after_wait.load() >= 0; }, 2000 * board::kNsPerMs));
+  EXPECT_TRUE(board::run_until([] { return high_after_wait.load() >= 0; }, kRealLimitNs));
   EXPECT_EQ(high_at.load(), 0);
   EXPECT_EQ(main_at.load(), 1);
   EXPECT_EQ(high_after_wait.load(), 3);
@@ -318,7 +322,7 @@ TEST(RealClock, ThreadsSleepAndWake) {
     os_start();
     return 0;
   });
-  EXPECT_TRUE(board::run_until([] { return woke.load() >= 5; }, 2000 * board::kNsPerMs));
+  EXPECT_TRUE(board::run_until([] { return woke.load() >= 5; }, kRealLimitNs));
   board::halt();
 }
 
@@ -352,9 +356,9 @@ TEST(RealClock, HaltLetsNoThreadMaskBesideARunningHandler) {
     kern::InterruptEnable();
     return 0;
   });
-  ASSERT_TRUE(board::run_until([] { return attached.load(); }, 2000 * board::kNsPerMs));
+  ASSERT_TRUE(board::run_until([] { return attached.load(); }, kRealLimitNs));
   board::raise_interrupt(41);
-  ASSERT_TRUE(board::run_until([] { return in_handler.load(); }, 2000 * board::kNsPerMs));
+  ASSERT_TRUE(board::run_until([] { return in_handler.load(); }, kRealLimitNs));
   board::run_for(50 * board::kNsPerMs);  // the thread is waiting in InterruptDisable by now
   halt_began_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -1,5 +1,6 @@
 // The link in real time against a vehicle controller that keeps breaking the
-// wire. Runs LINK_SOAK_SECONDS seconds (default 60).
+// wire. Runs LINK_SOAK_SECONDS seconds (default 60), longer where a busy host
+// kept the checker from its samples, so only a fault of the link can fail it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,9 +25,10 @@ const std::vector<uint16_t> kStartupKeepAliveFrame = {0x0004, 0x0300, 0x0101, 0x
 
 using board::vc::WireTransfer;
 
-// Written by the checker thread only; read after the board halted.
+// Written by the checker thread only; read after the board halted (the
+// sample count also while it runs).
 struct Findings {
-  uint64_t samples = 0;
+  std::atomic<uint64_t> samples{0};
   uint64_t actions_queued = 0;
   int max_queue = 0;
   std::vector<std::string> errors;
@@ -133,7 +135,11 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   std::mt19937 rng(20261221);
   uint32_t odo = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
+  const uint64_t samples_wanted = static_cast<uint64_t>(seconds) * 5;
+  // A checker that never gets its samples in ten times the time is broken.
+  const auto cap = end + std::chrono::seconds(9 * seconds);
+  while (std::chrono::steady_clock::now() < end ||
+         (g_find.samples.load() < samples_wanted && std::chrono::steady_clock::now() < cap)) {
     link_rig::vc().set_field("Odometer", ++odo);  // every periodic frame differs
     link_rig::vc().set_field("PowerMode", odo & 3);
     if (rng() % 8 == 0) random_fault(rng);
@@ -147,15 +153,31 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   link_rig::vc().send_now(board::vc::kMsgPeriodic);
   for (int msg = 2; msg <= 4; ++msg) link_rig::vc().set_period(msg, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Settled: the wire has gone quiet with the last frame sent acknowledged
+  // and taken in. However late the host runs the link's threads, it gets there.
   std::vector<uint8_t> raw;
-  link_rig::call([&] { raw.assign(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH); });
+  const auto read_raw = [&] {
+    link_rig::call([&] { raw.assign(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH); });
+  };
+  const auto last_acked = [] {
+    std::vector<uint8_t> last;
+    for (const WireTransfer& t : link_rig::vc().transfers())
+      if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
+        last = t.vc_payload;
+    return last;
+  };
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 600; ++i) {
+    read_raw();
+    if (raw == last_acked()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   MmStatus s = link_rig::mm();
   std::vector<WireTransfer> wire = link_rig::vc().transfers();
   link_rig::finish();
 
   for (const std::string& e : g_find.errors) ADD_FAILURE() << e;
-  EXPECT_GT(g_find.samples, static_cast<uint64_t>(seconds) * 5);
+  EXPECT_GE(g_find.samples.load(), samples_wanted);
   EXPECT_LE(g_find.max_queue, 10);
   EXPECT_LE(s.stats.queue_peak, 10);
   EXPECT_GT(g_find.actions_queued, 0u);
