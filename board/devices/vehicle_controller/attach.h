@@ -15,5 +15,7 @@ namespace board::vc {
 // reason in *error) when it cannot be read or parsed. The models live for the
 // rest of the process.
 bool attach_vehicle_controller(const std::string& scenario_path, VehicleController** out, std::string* error);
+// The same with a scenario already read (null: none).
+VehicleController* attach_vehicle_controller(const Scenario* scenario);
 
 }  // namespace board::vc
