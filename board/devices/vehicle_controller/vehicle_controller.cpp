@@ -275,7 +275,10 @@ void VehicleController::update_faults(const std::function<void(Faults&)>& fn) {
     bool was_muted = faults_.mute;
     fn(faults_);
     unmuted = was_muted && !faults_.mute;
-    if (!was_muted && faults_.mute) tell_locked("fault mute: the controller clocks no word from now on");
+    if (!was_muted && faults_.mute) {
+      story_.line_up = false;
+      tell_locked("fault mute: the controller clocks no word from now on");
+    }
     if (unmuted) tell_locked("fault unmute: the controller clocks words again");
   }
   if (unmuted) display_changed();
