@@ -601,8 +601,8 @@ std::string printable(const std::string& text, size_t max_chars) {
       break;
     }
     const auto c = static_cast<unsigned char>(text[i]);
-    // A whole UTF-8 sequence of a character that is not a control character
-    // stands as it is; any other byte is written as \xNN.
+    // A whole UTF-8 sequence of a character that shows stands as it is; any
+    // other byte is written as \xNN.
     const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
     bool ok = len > 0 && i + len <= text.size();
@@ -613,7 +613,11 @@ std::string printable(const std::string& text, size_t max_chars) {
     }
     static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    if (ok && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) {
+    // Controls, and the marks that show nothing or turn the text around.
+    const bool hidden = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0xAD ||
+                        (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                        (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    if (ok && !hidden) {
       out.append(text, i, len);
       i += len;
     } else {

@@ -30,9 +30,9 @@ struct Scenario {
 bool parse_scenario(const std::string& text, Scenario* out, std::string* error, const std::string& source = "");
 // The same from a file, read a piece at a time.
 bool load_scenario(const std::string& path, Scenario* out, std::string* error);
-// Text as a terminal may show it: UTF-8 characters stand, control characters
-// and broken sequences become \xNN; with max_chars, cut after that many
-// characters and marked "...".
+// Text as a terminal may show it: UTF-8 characters stand; control
+// characters, marks that show nothing and broken sequences become \xNN; with
+// max_chars, cut after that many characters and marked "...".
 std::string printable(const std::string& text, size_t max_chars = 0);
 // A value for an error line: a short printable part of it in double quotes.
 std::string quote(const std::string& value);
