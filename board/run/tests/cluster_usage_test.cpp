@@ -166,13 +166,15 @@ TEST_F(ClusterUsage, AnOddOutputNameIsOnlyAName) {
   const std::string out = "it's; touch pwned";
   fs::create_directory(dir + "/" + out);
   write(out + "/007_line009_old.png", "old");
+  write(out + "/contact_sheet_9.png", "old");
+  write(out + "/contact_sheet_of_mine.png", "mine");
   write(out + "/notes.txt", "mine");
   const tool_test::Result r = cluster({"--virtual", "--scenario", "s.txt", "--out", out});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_FALSE(fs::exists(dir + "/pwned"));
   EXPECT_EQ((std::set<std::string>{"001_line001_power_2_and_1_more.png", "002_line003_state_9.png",
                                    "003_line004_press_next_100ms.png", "004_line005_end.png", "contact_sheet.png",
-                                   "notes.txt"}),
+                                   "contact_sheet_of_mine.png", "notes.txt"}),
             files(out));
   // One row of four pictures at half size, each name on one line beneath.
   display::Picture sheet;
@@ -182,7 +184,7 @@ TEST_F(ClusterUsage, AnOddOutputNameIsOnlyAName) {
   ASSERT_TRUE(font.open(&why)) << why;
   EXPECT_EQ(8 + 4 * (240 + 8), sheet.width);
   EXPECT_EQ(8 + 136 + 4 + font.line_height() + 8, sheet.height);
-  EXPECT_NE(r.out.find("hmi_cluster: removed 1 pictures of an earlier run from " + dir + "/" + out + "\n"),
+  EXPECT_NE(r.out.find("hmi_cluster: removed 2 pictures of an earlier run from " + dir + "/" + out + "\n"),
             std::string::npos);
   // The sample part numbers are at the program's fixed paths (root or a user
   // namespace is needed; either way one plain line says what happened).
