@@ -14,7 +14,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/devices/display/display.h"
@@ -295,52 +294,6 @@ TEST_F(ClusterUsage, StepLinesStartALineInSteadyColumns) {
   EXPECT_EQ("step 12   11.000s  line 13: field Odometer 11", steps[11]);
 }
 
-// Starts hmi_cluster in `cwd`, sends it `sig` once its standard output holds
-// `mark` (or gives up after a minute), and waits for it to end.
-tool_test::Result interrupted(const std::vector<std::string>& argv, const std::string& cwd, const std::string& mark,
-                              int sig, bool* sent) {
-  tool_test::Result r;
-  *sent = false;
-  const std::string out_name = cwd + "/.stdout", err_name = cwd + "/.stderr";
-  const int out_fd = ::open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err_fd = ::open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
-  posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
-  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
-    int ws = 0;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false;
-    while (!ended && !*sent) {
-      ended = ::waitpid(pid, &ws, WNOHANG) == pid;
-      if (!ended && tool_test::slurp(out_name).find(mark) != std::string::npos) {
-        ::kill(pid, sig);
-        *sent = true;
-      } else if (!ended && std::chrono::steady_clock::now() > give_up) {
-        ::kill(pid, SIGKILL);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!ended) ::waitpid(pid, &ws, 0);
-    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(out_fd);
-  ::close(err_fd);
-  r.out = tool_test::slurp(out_name);
-  r.err = tool_test::slurp(err_name);
-  ::unlink(out_name.c_str());
-  ::unlink(err_name.c_str());
-  return r;
-}
-
 // Ctrl-C in the middle of a run, on either clock: the pictures taken so far
 // stay whole, their contact sheet is written, no partial file is left, one
 // line says where the run stopped, and the exit status is 130.
@@ -355,8 +308,11 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
   for (const Case& c : cases) {
     const std::string shots = dir + "/shots" + c.clock;
     bool sent = false;
-    const tool_test::Result r =
-        interrupted({HMI_CLUSTER, c.clock, "--scenario", "long.txt", "--out", shots}, dir, c.mark, SIGINT, &sent);
+    const tool_test::Result r = tool_test::run(
+        {HMI_CLUSTER, c.clock, "--scenario", "long.txt", "--out", shots}, dir,
+        [&](pid_t pid, const std::string& out) {
+          if (!sent && out.find(c.mark) != std::string::npos) sent = ::kill(pid, SIGINT) == 0;
+        });
     ASSERT_TRUE(sent) << c.clock << " ended before the signal: " << r.status << "\n" << r.out << r.err;
     EXPECT_EQ(130, r.status) << c.clock << "\n" << r.err;
     EXPECT_EQ("", r.err) << c.clock;
