@@ -120,6 +120,7 @@ std::string absolute(const std::string& path) {
 int main(int argc, char** argv) {
   board::run::console_take_stdout();
   board::run::Options options;
+  options.clock = board::Clock::Virtual;
   std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
       std::fputs(board::vc::field_list().c_str(), stdout);
       return 0;
     } else if (a == "--virtual") {
-      options.clock = board::Clock::Virtual;
+      // the default
     } else if (a == "--real-time") {
       options.clock = board::Clock::Real;
     } else if (a == "--trace") {
@@ -152,7 +153,6 @@ int main(int argc, char** argv) {
       return bad_usage("unknown option " + board::vc::quote(a));
     }
   }
-  if (!given.count("--real-time")) options.clock = board::Clock::Virtual;
   options.progress = stdout;
   options.stop = &g_stop;
   std::string error;
