@@ -262,7 +262,10 @@ void VehicleController::period_tick(int msg) {
 // ---- Faults ----
 
 void VehicleController::set_faults(const Faults& f) {
-  update_faults([&f](Faults& now) { now = f; });
+  std::lock_guard<std::recursive_mutex> g(m_);
+  const bool was_muted = faults_.mute;
+  faults_ = f;
+  tell_mute_locked(was_muted);
 }
 Faults VehicleController::faults() {
   std::lock_guard<std::recursive_mutex> g(m_);
@@ -275,11 +278,7 @@ void VehicleController::update_faults(const std::function<void(Faults&)>& fn) {
     bool was_muted = faults_.mute;
     fn(faults_);
     unmuted = was_muted && !faults_.mute;
-    if (!was_muted && faults_.mute) {
-      story_.line_up = false;
-      tell_locked("fault mute: the controller clocks no word from now on");
-    }
-    if (unmuted) tell_locked("fault unmute: the controller clocks words again");
+    tell_mute_locked(was_muted);
   }
   if (unmuted) display_changed();
 }
@@ -628,6 +627,14 @@ void VehicleController::finish_locked(bool completed) {
   }
 }
 
+void VehicleController::tell_mute_locked(bool was_muted) {
+  if (!was_muted && faults_.mute) {
+    story_.line_up = false;
+    tell_locked("fault mute: the controller clocks no word from now on");
+  }
+  if (was_muted && !faults_.mute) tell_locked("fault unmute: the controller clocks words again");
+}
+
 void VehicleController::tell_locked(const char* fmt, ...) {
   if (!tracing()) return;
   std::va_list ap;
@@ -659,8 +666,8 @@ void VehicleController::tell_outcome_locked(bool completed, bool end_omitted) {
   const std::vector<uint16_t>& dw = r.display_words;
   const bool sends = !dw.empty() && dw[0] != 0;  // a receive-only transfer has the length word 0
   char name[48] = "frame";
-  if (sends) frame_name(dw, name, sizeof name);
   if (sends) {
+    frame_name(dw, name, sizeof name);
     const size_t n = std::min(story_.words.size(), dw.size());
     const bool again = story_.unconfirmed && n >= 2 && std::equal(dw.begin(), dw.begin() + static_cast<long>(n),
                                                                   story_.words.begin());
@@ -686,8 +693,11 @@ void VehicleController::tell_outcome_locked(bool completed, bool end_omitted) {
                 x_.refuse ? " (fault refuse)" : x_.corrupt_rx ? " (fault corrupt-rx)" : ": bad checksum");
   const uint16_t answer = r.display_answer & 0xFF;
   if (r.vc_msg != 0 && (r.vc_frame_faulty || answer != kAck)) {
-    char said[16];
-    std::snprintf(said, sizeof said, answer == kAck ? "ACK" : answer == kNak ? "NAK" : "0x%04X", r.display_answer);
+    char said[16] = "ACK";
+    if (answer == kNak)
+      std::snprintf(said, sizeof said, "NAK");
+    else if (answer != kAck)
+      std::snprintf(said, sizeof said, "0x%04X", r.display_answer);
     tell_locked("the display answered %s to the controller's %sdata message %d", said, r.vc_frame_faulty ? "faulty " : "",
                 r.vc_msg);
   }

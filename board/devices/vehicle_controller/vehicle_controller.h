@@ -234,6 +234,7 @@ class VehicleController : public serial::WirePeer {
   void tell_at_locked(uint64_t ns, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   void tell_line_locked(uint64_t ns, const char* fmt, std::va_list ap);
   void tell_outcome_locked(bool completed, bool end_omitted);
+  void tell_mute_locked(bool was_muted);
 
   serial::SerialLink& link_;
   Timing timing_;
