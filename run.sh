@@ -73,6 +73,7 @@ show_progress() {
     printf '%s\n' "$line" >>"$log"
     [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
     done=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    [ "$done" -gt 0 ] || continue
     if [ -t 1 ]; then
       line="run.sh: building $line"
       printf '\r\033[K%s' "${line:0:$((cols - 1))}"
