@@ -58,14 +58,18 @@ void on_signal(int sig) {
   g_stop = true;
 }
 
-// Ctrl-C and SIGTERM end the run where it is instead of the process.
+// Ctrl-C and SIGTERM end the run where it is instead of the process (a
+// signal the caller ignores stays ignored).
 void catch_stop_signals() {
   struct sigaction sa {};
   sa.sa_handler = on_signal;
   sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 std::string seconds_text(uint64_t ns) {
