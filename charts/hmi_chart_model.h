@@ -4,11 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 using HmiChartEvent = uint8_t;
 using HmiChartFunction = void (*)(void);
 
 constexpr HmiChartEvent HMI_EVENT_NONE = 255;
+
+// A chart's static record (its data, then its packed state fields; some
+// charts keep the two apart). Data initialisation zeroes it by assigning a
+// value-initialised record, so it holds plain fields with no initialiser of
+// their own.
+template <typename... Record>
+concept HmiChartState =
+    ((std::is_trivially_default_constructible_v<Record> && std::is_trivially_copyable_v<Record>) && ...);
 
 // Top state of every chart (bit 0 "chart active" is kept beside it).
 constexpr uint8_t HMI_TOP_NONE = 0;

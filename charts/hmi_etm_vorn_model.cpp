@@ -10,6 +10,7 @@
 
 HmiChartEvent _sfEvent_hmi_etm_vorn_model_;
 HmiEtmChartState stHmiEtmVornModel;
+static_assert(HmiChartState<HmiEtmChartState>);
 
 namespace {
 

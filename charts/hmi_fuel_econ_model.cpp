@@ -140,6 +140,7 @@ constexpr uint16_t kMenuTexts[4] = {399, 400, 401, 398};
 
 FuelData D;
 FuelState S;
+static_assert(HmiChartState<FuelData, FuelState>);
 
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_fuel_econ_model_, event, hmi_fuel_econ_model_gateway); }
 

@@ -45,6 +45,7 @@ struct GaugeState {
 
 GaugeData D;
 GaugeState S;
+static_assert(HmiChartState<GaugeData, GaugeState>);
 
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_gauge_mode_model_, event, hmi_gauge_mode_model_gateway); }
 

@@ -15,6 +15,7 @@
 
 HmiChartEvent _sfEvent_hmi_info_model_;
 HmiInfoChartState stHmiInfoModel;
+static_assert(HmiChartState<HmiInfoChartState>);
 InfoInactiveWarning tInfoInactiveWarnings[HMI_INFO_RECORDS];
 
 namespace {
@@ -112,14 +113,14 @@ uint8_t ShowWarning(uint16_t id) {
   return static_cast<uint8_t>(id);
 }
 
-uint8_t ShowNextWarning(uint8_t id) {
+uint8_t hmi_info_model_showNextWarning(uint8_t id) {
   for (uint16_t k = static_cast<uint16_t>(id) + 1; k <= WRN_POPUP_ID_MAX; ++k) {
     if (Reviewable(k)) return ShowWarning(k);
   }
   return id;
 }
 
-uint8_t ShowPreviousWarning(uint8_t id) {
+uint8_t hmi_info_model_showPreviousWarning(uint8_t id) {
   for (uint16_t k = id > WRN_POPUP_ID_MAX ? WRN_POPUP_ID_MAX + 1 : id; k > 1;) {
     --k;
     if (Reviewable(k)) return ShowWarning(k);
@@ -147,7 +148,7 @@ void ShowWarningsLine(uint8_t n, uint16_t count) {
   HmiGfxSetValue(kLine[n - 1].colour, kColourAmber);
 }
 
-void ShowMenu() {
+void hmi_info_model_showMenu() {
   HmiGfxSetValue(HMI_ANIM_icons_gears_deck, 1);
   HmiGfxSetValue(HMI_ANIM_odo_deck, 1);
   HmiGfxSetValue(HMI_ANIM_tell_tales_deck, 1);
@@ -185,7 +186,7 @@ void CursorOnSystemCheck() {
 
 // Back in the System Check item's menu with the cursor on System Check.
 void SystemCheckMenu() {
-  ShowMenu();
+  hmi_info_model_showMenu();
   S.subPage = 0;
   S.checkChild = 0;
   S.systemCheckChild = HMI_INFO_MENU;
@@ -226,7 +227,7 @@ InfoInactiveWarning& NewRecord(uint8_t* n, uint16_t text, uint8_t mode) {
   return r;
 }
 
-uint8_t BuildSystemCheck() {
+uint8_t hmi_info_model_buildSystemCheck() {
   uint8_t n = 0;
   if (HmiRxGetOilChangeBits() == 0 && HmiRxGetOilLifeAvailable()) {
     OilValue(NewRecord(&n, kTextOilLife, kModeValue).value);
@@ -250,9 +251,9 @@ uint8_t BuildSystemCheck() {
   return n;
 }
 
-void InitSystemCheck() {
+void hmi_info_model_initSystemCheck() {
   HmiGfxSetLanguageText(HMI_ANIM_info_menu_1_title_text, kTextSystemCheck);
-  S.lines = BuildSystemCheck();
+  S.lines = hmi_info_model_buildSystemCheck();
   TakeCountCache();
   const uint32_t d = HmiRxGetDistanceToEmpty();
   S.distanceToEmpty = static_cast<uint16_t>(d > 999 ? 999 : d);
@@ -275,7 +276,7 @@ uint8_t PositionOf(uint8_t line, uint8_t lines) {
   return line;
 }
 
-void ShowSystemCheckLines() {
+void hmi_info_model_showSystemCheckLines() {
   const uint8_t first = FirstRecord();
   for (uint8_t n = 1; n <= 4; ++n) {
     const uint8_t k = static_cast<uint8_t>(first + n - 1);
@@ -293,7 +294,7 @@ void ShowSystemCheckLines() {
   }
 }
 
-void HighlightLine(uint8_t position) {
+void hmi_info_model_highlightLine(uint8_t position) {
   HmiGfxSetValue(HMI_ANIM_info_menu_1_selection, position);
   for (uint8_t n = 1; n <= 4; ++n) {
     HmiGfxSetValue(kLine[n - 1].colour, n == position ? kColourSelected : kColourUnselected);
@@ -313,13 +314,13 @@ void ShowScrollBar() {
 }
 
 void DrawList() {
-  ShowSystemCheckLines();
-  HighlightLine(S.position);
+  hmi_info_model_showSystemCheckLines();
+  hmi_info_model_highlightLine(S.position);
   ShowScrollBar();
   HmiGfxMarkChanged();
 }
 
-void RefreshLineValues(uint8_t first) {
+void hmi_info_model_refreshLineValues(uint8_t first) {
   for (uint8_t n = 1; n <= 4; ++n) {
     const uint8_t k = static_cast<uint8_t>(first + n - 1);
     if (k < S.lines) {
@@ -333,10 +334,10 @@ void RefreshLineValues(uint8_t first) {
 // Opens the list from its first line, or reports that it has no record.
 bool OpenSystemCheck() {
   // An empty list leaves the menu as it is, its title too.
-  if (BuildSystemCheck() == 0) return false;
+  if (hmi_info_model_buildSystemCheck() == 0) return false;
   S.currentLine = 1;
   S.position = 1;
-  InitSystemCheck();
+  hmi_info_model_initSystemCheck();
   S.systemCheckChild = HMI_INFO_SUB_PAGE;
   S.subPage = HMI_INFO_SYSTEM_CHECK;
   S.checkChild = HMI_INFO_LIST;
@@ -346,7 +347,7 @@ bool OpenSystemCheck() {
 
 // The list built again where the cursor stood, kept inside the new list.
 void RestartSystemCheck() {
-  InitSystemCheck();
+  hmi_info_model_initSystemCheck();
   if (S.lines == 0) {
     if (S.checkChild == HMI_INFO_TRAILER_DETAIL) HmiGfxSetValue(HMI_ANIM_warnings_deck, 0);
     SystemCheckMenu();
@@ -358,7 +359,7 @@ void RestartSystemCheck() {
   DrawList();
 }
 
-void MoveCursor(bool up) {
+void hmi_info_model_moveCursor(bool up) {
   if (S.checkChild == HMI_INFO_TRAILER_DETAIL) return;
   if (up) {
     if (S.currentLine > 1) --S.currentLine;
@@ -450,7 +451,7 @@ void TickRefresh() {
         FuelValue(fuel.value);
         S.distanceToEmpty = kDistanceInvalid;
         S.previousDistanceToEmpty = kDistanceInvalid;
-        RefreshLineValues(FirstRecord());
+        hmi_info_model_refreshLineValues(FirstRecord());
         HmiGfxMarkChanged();
       }
     } else {
@@ -460,7 +461,7 @@ void TickRefresh() {
       if (S.distanceToEmpty != S.previousDistanceToEmpty) {
         S.previousDistanceToEmpty = S.distanceToEmpty;
         FuelValue(fuel.value);
-        RefreshLineValues(FirstRecord());
+        hmi_info_model_refreshLineValues(FirstRecord());
         HmiGfxMarkChanged();
       }
     }
@@ -602,7 +603,7 @@ void SentrelItem(HmiChartEvent e) {
         OpenSentrelPage();
         break;
       case HMI_INFO_EVENT_BACK_PRESS:
-        ShowMenu();
+        hmi_info_model_showMenu();
         hmi_system_model_requestScreen(HMI_SCREEN_MAIN_MENU);
         break;
       case HMI_INFO_EVENT_TICK:
@@ -616,7 +617,7 @@ void SentrelItem(HmiChartEvent e) {
       case HMI_INFO_EVENT_BACK_PRESS:
         S.sentrelChild = HMI_INFO_MENU;
         TakeCountCache();
-        ShowMenu();
+        hmi_info_model_showMenu();
         HmiGfxMarkChanged();
         break;
       case HMI_INFO_EVENT_TICK:
@@ -637,7 +638,7 @@ void Review(HmiChartEvent e) {
   switch (e) {
     case HMI_INFO_EVENT_OK_PRESS:
     case HMI_INFO_EVENT_NEXT_PRESS:
-      S.nextWarning = ShowNextWarning(S.currentWarning);
+      S.nextWarning = hmi_info_model_showNextWarning(S.currentWarning);
       if (S.nextWarning != S.currentWarning) {
         S.currentWarning = S.nextWarning;
       } else {
@@ -645,13 +646,13 @@ void Review(HmiChartEvent e) {
       }
       break;
     case HMI_INFO_EVENT_PREV_PRESS:
-      S.nextWarning = ShowPreviousWarning(S.currentWarning);
+      S.nextWarning = hmi_info_model_showPreviousWarning(S.currentWarning);
       S.currentWarning = S.nextWarning;
       break;
     case HMI_INFO_EVENT_TICK:
       if ((WrnMgrGetStatus(S.currentWarning) & WrnStatusActive) == 0) {
-        S.nextWarning = ShowNextWarning(S.currentWarning);
-        if (S.nextWarning == S.currentWarning) S.nextWarning = ShowPreviousWarning(S.currentWarning);
+        S.nextWarning = hmi_info_model_showNextWarning(S.currentWarning);
+        if (S.nextWarning == S.currentWarning) S.nextWarning = hmi_info_model_showPreviousWarning(S.currentWarning);
         if (S.nextWarning != S.currentWarning) {
           S.currentWarning = S.nextWarning;
         } else {
@@ -685,11 +686,11 @@ void SystemCheck(HmiChartEvent e) {
   if (S.checkChild == HMI_INFO_LIST) {
     switch (e) {
       case HMI_INFO_EVENT_PREV_PRESS:
-        MoveCursor(true);
+        hmi_info_model_moveCursor(true);
         break;
       case HMI_INFO_EVENT_NEXT_PRESS:
       case HMI_INFO_EVENT_OK_PRESS:
-        MoveCursor(false);
+        hmi_info_model_moveCursor(false);
         break;
       case HMI_INFO_EVENT_FORWARD_PRESS:
         if (S.trailerLine != 0 && S.currentLine == S.trailerLine) OpenTrailerDetail();
@@ -714,7 +715,7 @@ void SystemCheckItem(HmiChartEvent e) {
     S.shownChild = HMI_INFO_SENTREL_ITEM;
     S.sentrelChild = HMI_INFO_MENU;
     TakeCountCache();
-    ShowMenu();
+    hmi_info_model_showMenu();
     HmiGfxMarkChanged();
     return;
   }
@@ -731,7 +732,7 @@ void SystemCheckItem(HmiChartEvent e) {
           S.subPage = HMI_INFO_REVIEW;
           S.currentWarning = 0;
           HmiGfxSetValue(HMI_ANIM_warnings_deck, 1);
-          S.nextWarning = ShowNextWarning(0);
+          S.nextWarning = hmi_info_model_showNextWarning(0);
           S.currentWarning = S.nextWarning;
           HmiGfxMarkChanged();
           // The count was taken at the menu's drawing; none left is no review.
@@ -767,12 +768,12 @@ void SystemCheckItem(HmiChartEvent e) {
 
 void EnterShown() {
   S.child = HMI_APP_SHOWN;
-  ShowMenu();
+  hmi_info_model_showMenu();
   HmiGfxMarkChanged();
   S.shownChild = HMI_INFO_SENTREL_ITEM;
   S.sentrelChild = HMI_INFO_MENU;
   TakeCountCache();
-  ShowMenu();
+  hmi_info_model_showMenu();
   HmiGfxMarkChanged();
 }
 

@@ -10,6 +10,7 @@
 
 HmiChartEvent _sfEvent_hmi_settings_model_;
 HmiSettingsChartState stHmiSettingsModel;
+static_assert(HmiChartState<HmiSettingsChartState>);
 
 namespace {
 

@@ -91,50 +91,50 @@ void AutoOffPopup(uint16_t title, uint16_t line1, uint8_t value) {
 
 void SetToPopup(uint16_t title, uint16_t line1, uint16_t value_text) { Popup(title, line1, 207, value_text, 3); }
 
-void ShowUnitPopup(uint8_t v) { SetToPopup(360, 360, Pick(v, {351, 362})); }
-void ShowLanguagePopup(uint8_t v) { SetToPopup(345, 345, Pick(v, {351, 353, 355})); }
-void ShowVolumeLimitPopup(uint8_t v) { OnOffPopup(344, 344, v, 176, 178); }
-void ShowStabilixPopup(uint8_t v) { OnOffPopup(326, 326, v, 328, 329); }
-void ShowRainSensingWipersPopup(uint8_t v) { OnOffPopup(308, 309, v, 311, 310); }
-void ShowCourtesyWipePopup(uint8_t v) { OnOffPopup(306, 307, v, 176, 178); }
-void ShowRemoteStartQuietStartPopup(uint8_t v) { OnOffPopup(284, 304, v, 176, 178); }
-void ShowRemoteStartDurationPopup(uint8_t v) { Popup(283, 281, 303, Pick(v, {300, 301, 302, 178}), 3); }
-void ShowRemoteStartHeaterAcPopup(uint8_t v) { Popup(289, 289, 294, Pick(v, {244, 296}), 3); }
-void ShowRemoteStartPassSeatPopup(uint8_t v) { Popup(288, 291, 292, Pick(v, {293, 178}), 3); }
-void ShowRemoteStartDriverSeatPopup(uint8_t v) { AutoOffPopup(287, 290, v); }
-void ShowRemoteStartRearDefrostPopup(uint8_t v) { AutoOffPopup(286, 286, v); }
-void ShowRemoteStartFrontDefrostPopup(uint8_t v) { AutoOffPopup(285, 285, v); }
-void ShowPowerRunningBoardsPopup(uint8_t v) { SetToPopup(241, 241, Pick(v, {244, 178, 246})); }
-void ShowOilLifeResetPopup(uint8_t v) { SetToPopup(259, 270, v <= 9 ? static_cast<uint16_t>(271 + v) : kBlank); }
-void ShowMenuControlPopup(uint8_t v) { SetToPopup(236, 236, Pick(v, {238, 240})); }
-void ShowUnlockingPopup(uint8_t v) { SetToPopup(228, 228, Pick(v, {230, 232})); }
-void ShowAutoUnlockPopup(uint8_t v) { OnOffPopup(227, 227, v, 176, 178); }
-void ShowAutoLockPopup(uint8_t v) { OnOffPopup(226, 226, v, 176, 178); }
-void ShowEasyEntryExitPopup(uint8_t v) { OnOffPopup(234, 235, v, 176, 178); }
-void ShowDteCalculationPopup(uint8_t v) { Popup(247, Pick(v, {249, 251}), 258, 247, 3); }
-void ShowAutoLampDelayPopup(uint8_t v) {
+void HmiStgShowUnitPopup(uint8_t v) { SetToPopup(360, 360, Pick(v, {351, 362})); }
+void HmiStgShowLanguagePopup(uint8_t v) { SetToPopup(345, 345, Pick(v, {351, 353, 355})); }
+void HmiStgShowVolumeLimitPopup(uint8_t v) { OnOffPopup(344, 344, v, 176, 178); }
+void HmiStgShowStabilixPopup(uint8_t v) { OnOffPopup(326, 326, v, 328, 329); }
+void HmiStgShowRainSensingWipersPopup(uint8_t v) { OnOffPopup(308, 309, v, 311, 310); }
+void HmiStgShowCourtesyWipePopup(uint8_t v) { OnOffPopup(306, 307, v, 176, 178); }
+void HmiStgShowRemoteStartQuietStartPopup(uint8_t v) { OnOffPopup(284, 304, v, 176, 178); }
+void HmiStgShowRemoteStartDurationPopup(uint8_t v) { Popup(283, 281, 303, Pick(v, {300, 301, 302, 178}), 3); }
+void HmiStgShowRemoteStartHeaterAcPopup(uint8_t v) { Popup(289, 289, 294, Pick(v, {244, 296}), 3); }
+void HmiStgShowRemoteStartPassSeatPopup(uint8_t v) { Popup(288, 291, 292, Pick(v, {293, 178}), 3); }
+void HmiStgShowRemoteStartDriverSeatPopup(uint8_t v) { AutoOffPopup(287, 290, v); }
+void HmiStgShowRemoteStartRearDefrostPopup(uint8_t v) { AutoOffPopup(286, 286, v); }
+void HmiStgShowRemoteStartFrontDefrostPopup(uint8_t v) { AutoOffPopup(285, 285, v); }
+void HmiStgShowPowerRunningBoardsPopup(uint8_t v) { SetToPopup(241, 241, Pick(v, {244, 178, 246})); }
+void HmiStgShowOilLifeResetPopup(uint8_t v) { SetToPopup(259, 270, v <= 9 ? static_cast<uint16_t>(271 + v) : kBlank); }
+void HmiStgShowMenuControlPopup(uint8_t v) { SetToPopup(236, 236, Pick(v, {238, 240})); }
+void HmiStgShowUnlockingPopup(uint8_t v) { SetToPopup(228, 228, Pick(v, {230, 232})); }
+void HmiStgShowAutoUnlockPopup(uint8_t v) { OnOffPopup(227, 227, v, 176, 178); }
+void HmiStgShowAutoLockPopup(uint8_t v) { OnOffPopup(226, 226, v, 176, 178); }
+void HmiStgShowEasyEntryExitPopup(uint8_t v) { OnOffPopup(234, 235, v, 176, 178); }
+void HmiStgShowDteCalculationPopup(uint8_t v) { Popup(247, Pick(v, {249, 251}), 258, 247, 3); }
+void HmiStgShowAutoLampDelayPopup(uint8_t v) {
   if (v == 0) {
     Popup(210, 210, 178, kBlank, 3);
   } else {
     SetToPopup(210, 210, v <= 7 ? static_cast<uint16_t>(210 + 2 * v) : kBlank);
   }
 }
-void ShowTrailerSwayCtrlPopup(uint8_t v) { OnOffPopup(208, 208, v, 176, 178); }
-void ShowTrailerBrkModePopup(uint8_t v) { SetToPopup(202, 202, Pick(v, {204, 206})); }
-void ShowRearCameraGuidePopup(uint8_t v) { SetToPopup(184, 185, Pick(v, {187, 189, 178})); }
-void ShowRearCameraVisualAidPopup(uint8_t v) { OnOffPopup(183, 183, v, 176, 178); }
-void ShowSpeedWarnPopup(uint8_t v) {
+void HmiStgShowTrailerSwayCtrlPopup(uint8_t v) { OnOffPopup(208, 208, v, 176, 178); }
+void HmiStgShowTrailerBrkModePopup(uint8_t v) { SetToPopup(202, 202, Pick(v, {204, 206})); }
+void HmiStgShowRearCameraGuidePopup(uint8_t v) { SetToPopup(184, 185, Pick(v, {187, 189, 178})); }
+void HmiStgShowRearCameraVisualAidPopup(uint8_t v) { OnOffPopup(183, 183, v, 176, 178); }
+void HmiStgShowSpeedWarnPopup(uint8_t v) {
   if (v <= 2) {
     SetToPopup(343, 343, static_cast<uint16_t>((HmiStgIsEnglishUnits() ? 331 : 335) + v));
   } else {
     Popup(343, 343, v == 3 ? 178 : kBlank, kBlank, 2);
   }
 }
-void ShowMaxMphPopup(uint8_t v) {
+void HmiStgShowMaxMphPopup(uint8_t v) {
   const uint16_t line2 = v == 0 ? (HmiStgIsEnglishUnits() ? 340 : 341) : v == 1 ? 178 : kBlank;
   Popup(330, Pick(v, {339, 342}), line2, kBlank, 2);
 }
-void ShowRearCameraDelayPopup(uint8_t v) {
+void HmiStgShowRearCameraDelayPopup(uint8_t v) {
   if (v == 0) {
     Popup(182, 737, 176, HmiStgIsEnglishUnits() ? 738 : 739, 3);
   } else {
@@ -142,7 +142,7 @@ void ShowRearCameraDelayPopup(uint8_t v) {
   }
 }
 // Drawn into the two-line screen itself.
-void ShowRearParkAidPopup(uint8_t v) {
+void HmiStgShowRearParkAidPopup(uint8_t v) {
   HmiGfxSetValue(HMI_ANIM_settings_menu_2_selection, 3);
   HmiGfxSetLanguageText(HMI_ANIM_settings_menu_2_line_3_text, 180);
   HmiGfxSetLanguageText(HMI_ANIM_settings_menu_2_line_4_text, Pick(v, {176, 178}));
@@ -215,67 +215,69 @@ constexpr uint8_t kPress = HMI_STG_HOLD_NONE;
 #define CIF(text, value, pred) {text, value, 0, pred}
 
 STG_ITEM(kRearParkAid, 2, 0, kPress, k2, kCacheRearParkAid, 180, RearParkAidSetting, SetRearParkAid,
-         ShowRearParkAidPopup, ON_OFF)
+         HmiStgShowRearParkAidPopup, ON_OFF)
 STG_ITEM(kRearCameraDelay, 2, 1, kPress, k4, kCacheRearCameraDelay, 182, RearCameraDelaySetting, SetRearCameraDelay,
-         ShowRearCameraDelayPopup, ON_OFF)
+         HmiStgShowRearCameraDelayPopup, ON_OFF)
 STG_ITEM(kRearCameraVisualAid, 2, 1, kPress, k4, kCacheRearCameraVisualAid, 183, RearCameraVisualAidSetting,
-         SetRearCameraVisualAid, ShowRearCameraVisualAidPopup, ON_OFF)
+         SetRearCameraVisualAid, HmiStgShowRearCameraVisualAidPopup, ON_OFF)
 STG_ITEM(kRearCameraGuide, 3, 2, kPress, k4, kCacheRearCameraGuide, 184, RearCameraGuideSetting, SetRearCameraGuide,
-         ShowRearCameraGuidePopup, CIF(186, 0, Shown<HmiRxGetRearCameraGuideActiveAvailable>), C(188, 1), C(177, 2))
+         HmiStgShowRearCameraGuidePopup, CIF(186, 0, Shown<HmiRxGetRearCameraGuideActiveAvailable>), C(188, 1),
+         C(177, 2))
 STG_ITEM(kTrailerBrkMode, 2, 1, kPress, k4, kCacheTrailerBrkMode, 202, TrailerBrkModeSetting, SetTrailerBrkMode,
-         ShowTrailerBrkModePopup, C(203, 0), C(205, 1))
+         HmiStgShowTrailerBrkModePopup, C(203, 0), C(205, 1))
 STG_ITEM(kTrailerSwayCtrl, 2, kNoDefault, kPress, k4, kCacheTrailerSwayCtrl, 208, TrailerSwayCtrlSetting,
-         SetTrailerSwayCtrl, ShowTrailerSwayCtrlPopup, ON_OFF)
+         SetTrailerSwayCtrl, HmiStgShowTrailerSwayCtrlPopup, ON_OFF)
 STG_ITEM(kAutoLampDelay, 8, 2, kPress, k4, kCacheAutoLampDelay, 210, AutoLampDelaySetting, SetAutoLampDelay,
-         ShowAutoLampDelayPopup, C(177, 0), C(211, 1), C(213, 2), C(215, 3), C(217, 4), C(219, 5), C(221, 6),
+         HmiStgShowAutoLampDelayPopup, C(177, 0), C(211, 1), C(213, 2), C(215, 3), C(217, 4), C(219, 5), C(221, 6),
          C(223, 7))
 STG_ITEM(kDteCalculation, 2, kNoDefault, kPress, k4, kCacheDteCalculation, 247, DteCalculationSetting,
-         SetDteCalculation, ShowDteCalculationPopup, C(248, 0), C(250, 1))
+         SetDteCalculation, HmiStgShowDteCalculationPopup, C(248, 0), C(250, 1))
 STG_ITEM(kEasyEntryExit, 2, 0, kPress, k4, kCacheEasyEntryExit, 234, EasyEntryExitSetting, SetEasyEntryExit,
-         ShowEasyEntryExitPopup, ON_OFF)
-STG_ITEM(kAutoLock, 2, 0, kPress, k4, kCacheAutoLock, 226, AutoLockSetting, SetAutoLock, ShowAutoLockPopup, ON_OFF)
-STG_ITEM(kAutoUnlock, 2, 0, kPress, k4, kCacheAutoUnlock, 227, AutoUnlockSetting, SetAutoUnlock, ShowAutoUnlockPopup,
+         HmiStgShowEasyEntryExitPopup, ON_OFF)
+STG_ITEM(kAutoLock, 2, 0, kPress, k4, kCacheAutoLock, 226, AutoLockSetting, SetAutoLock, HmiStgShowAutoLockPopup,
          ON_OFF)
-STG_ITEM(kUnlocking, 2, 1, kPress, k4, kCacheUnlocking, 228, UnlockingSetting, SetUnlocking, ShowUnlockingPopup,
+STG_ITEM(kAutoUnlock, 2, 0, kPress, k4, kCacheAutoUnlock, 227, AutoUnlockSetting, SetAutoUnlock,
+         HmiStgShowAutoUnlockPopup, ON_OFF)
+STG_ITEM(kUnlocking, 2, 1, kPress, k4, kCacheUnlocking, 228, UnlockingSetting, SetUnlocking, HmiStgShowUnlockingPopup,
          C(229, 0), C(231, 1))
 STG_ITEM(kMenuControl, 2, kNoDefault, kPress, k4, kCacheMenuControl, 236, MenuControlSetting, SetMenuControl,
-         ShowMenuControlPopup, C(237, 0), C(239, 1))
+         HmiStgShowMenuControlPopup, C(237, 0), C(239, 1))
 STG_ITEM(kOilLifeReset, 10, kNoDefault, HMI_STG_HOLD_RESET, k4, kCacheOilLifeReset, 259, OilLifeResetSetting,
-         SetOilLifeReset, ShowOilLifeResetPopup, C(260, 0), C(261, 1), C(262, 2), C(263, 3), C(264, 4), C(265, 5),
+         SetOilLifeReset, HmiStgShowOilLifeResetPopup, C(260, 0), C(261, 1), C(262, 2), C(263, 3), C(264, 4), C(265, 5),
          C(266, 6), C(267, 7), C(268, 8), C(269, 9))
 STG_ITEM(kPowerRunningBoards, 3, 0, kPress, k4, kCachePowerRunningBoards, 241, PowerRunningBoardsSetting,
-         SetPowerRunningBoards, ShowPowerRunningBoardsPopup, C(243, 0), C(177, 1), C(245, 2))
+         SetPowerRunningBoards, HmiStgShowPowerRunningBoardsPopup, C(243, 0), C(177, 1), C(245, 2))
 STG_ITEM(kFrontDefrost, 2, 1, kPress, k4, kCacheFrontDefrost, 285, RemoteStartFrontDefrostSetting,
-         SetRemoteStartFrontDefrost, ShowRemoteStartFrontDefrostPopup, AUTO_OFF)
+         SetRemoteStartFrontDefrost, HmiStgShowRemoteStartFrontDefrostPopup, AUTO_OFF)
 STG_ITEM(kRearDefrost, 2, 1, kPress, k4, kCacheRearDefrost, 286, RemoteStartRearDefrostSetting,
-         SetRemoteStartRearDefrost, ShowRemoteStartRearDefrostPopup, AUTO_OFF)
+         SetRemoteStartRearDefrost, HmiStgShowRemoteStartRearDefrostPopup, AUTO_OFF)
 STG_ITEM(kDriverSeat, 2, 0, kPress, k4, kCacheDriverSeat, 287, RemoteStartDriverSeatSetting, SetRemoteStartDriverSeat,
-         ShowRemoteStartDriverSeatPopup, AUTO_OFF)
+         HmiStgShowRemoteStartDriverSeatPopup, AUTO_OFF)
 STG_ITEM(kPassSeat, 2, 0, kPress, k4, kCachePassSeat, 288, RemoteStartPassSeatSetting, SetRemoteStartPassSeat,
-         ShowRemoteStartPassSeatPopup, AUTO_OFF)
+         HmiStgShowRemoteStartPassSeatPopup, AUTO_OFF)
 STG_ITEM(kHeaterAc, 2, 0, kPress, k4, kCacheHeaterAc, 289, RemoteStartHeaterAcSetting, SetRemoteStartHeaterAc,
-         ShowRemoteStartHeaterAcPopup, C(243, 0), C(295, 1))
+         HmiStgShowRemoteStartHeaterAcPopup, C(243, 0), C(295, 1))
 STG_ITEM(kDuration, 4, 1, kPress, k4, kCacheDuration, 283, RemoteStartDurationSetting, SetRemoteStartDuration,
-         ShowRemoteStartDurationPopup, C(297, 0), C(298, 1), C(299, 2), C(177, 3))
+         HmiStgShowRemoteStartDurationPopup, C(297, 0), C(298, 1), C(299, 2), C(177, 3))
 STG_ITEM(kQuietStart, 2, 1, kPress, k4, kCacheQuietStart, 284, RemoteStartQuietStartSetting,
-         SetRemoteStartQuietStart, ShowRemoteStartQuietStartPopup, ON_OFF)
+         SetRemoteStartQuietStart, HmiStgShowRemoteStartQuietStartPopup, ON_OFF)
 STG_ITEM(kCourtesyWipe, 2, 0, kPress, k4, kCacheCourtesyWipe, 306, CourtesyWipeSetting, SetCourtesyWipe,
-         ShowCourtesyWipePopup, ON_OFF)
+         HmiStgShowCourtesyWipePopup, ON_OFF)
 STG_ITEM(kRainSensingWipers, 2, 1, kPress, k4, kCacheRainSensingWipers, 308, RainSensingWipersSetting,
-         SetRainSensingWipers, ShowRainSensingWipersPopup, C(175, 1), C(177, 0))
-STG_ITEM(kStabilix, 2, kNoDefault, kPress, k4, kCacheStabilix, 326, StabilixSetting, SetStabilix, ShowStabilixPopup,
-         C(327, 0), C(329, 1))
-STG_ITEM(kMaxMph, 3, kNoDefault, kPress, k4, kCacheMaxMph, 330, MaxMphSetting, SetMaxMph, ShowMaxMphPopup,
+         SetRainSensingWipers, HmiStgShowRainSensingWipersPopup, C(175, 1), C(177, 0))
+STG_ITEM(kStabilix, 2, kNoDefault, kPress, k4, kCacheStabilix, 326, StabilixSetting, SetStabilix,
+         HmiStgShowStabilixPopup, C(327, 0), C(329, 1))
+STG_ITEM(kMaxMph, 3, kNoDefault, kPress, k4, kCacheMaxMph, 330, MaxMphSetting, SetMaxMph, HmiStgShowMaxMphPopup,
          CIF(334, 0, HmiStgIsEnglishUnits), CIF(338, 0, HmiStgIsMetricUnits), C(177, 1))
 STG_ITEM(kSpeedWarn, 7, kNoDefault, kPress, k4, kCacheSpeedWarn, 343, SpeedWarnSetting, SetSpeedWarn,
-         ShowSpeedWarnPopup, CIF(331, 0, HmiStgIsEnglishUnits), CIF(332, 1, HmiStgIsEnglishUnits),
+         HmiStgShowSpeedWarnPopup, CIF(331, 0, HmiStgIsEnglishUnits), CIF(332, 1, HmiStgIsEnglishUnits),
          CIF(333, 2, HmiStgIsEnglishUnits), CIF(335, 0, HmiStgIsMetricUnits), CIF(336, 1, HmiStgIsMetricUnits),
          CIF(337, 2, HmiStgIsMetricUnits), C(177, 3))
 STG_ITEM(kVolumeLimit, 2, kNoDefault, kPress, k4, kCacheVolumeLimit, 344, VolumeLimitSetting, SetVolumeLimit,
-         ShowVolumeLimitPopup, ON_OFF)
+         HmiStgShowVolumeLimitPopup, ON_OFF)
 STG_ITEM(kLanguage, 3, kNoDefault, HMI_STG_HOLD_SET, k4, kCacheLanguage, 345, LanguageSetting, SetLanguage,
-         ShowLanguagePopup, C(350, 0), C(352, 1), C(354, 2))
-STG_ITEM(kUnit, 2, kNoDefault, kPress, k4, kCacheUnit, 360, UnitSetting, SetUnit, ShowUnitPopup, C(350, 0),
+         HmiStgShowLanguagePopup, C(350, 0), C(352, 1), C(354, 2))
+STG_ITEM(kUnit, 2, kNoDefault, kPress, k4, kCacheUnit, 360, UnitSetting, SetUnit, HmiStgShowUnitPopup, C(350, 0),
          C(361, 1))
 
 #undef STG_ITEM

@@ -18,6 +18,7 @@
 
 HmiChartEvent _sfEvent_hmi_system_model_;
 HmiSystemChartState stHmiSystemModel;
+static_assert(HmiChartState<HmiSystemChartState>);
 
 namespace {
 

@@ -119,7 +119,7 @@ const AppChart* OpenChart(void) {
   return nullptr;
 }
 
-void ShowCursor(void) {
+void hmi_system_model_showCursor(void) {
   const uint8_t k = S.menuCursor;
   if (k > 5 || S.cursorState == k + 1) return;
   S.cursorState = static_cast<uint8_t>(k + 1);
@@ -138,7 +138,7 @@ void OpenScreen(uint8_t screen) {
   if (S.screen != HMI_SCREEN_APPLICATIONS || S.openApp != app.state || S.appState != 0) return;
   S.appState = HMI_APP_STATE_SHOWN;
   if (app.state == HMI_APP_MAIN_MENU) {
-    ShowCursor();
+    hmi_system_model_showCursor();
   } else {
     S.appKeys = HMI_WAIT_RELEASE;
   }
@@ -159,11 +159,11 @@ void MainMenuShown(void) {
   switch (e) {
     case HMI_SYS_EVENT_KEY_PREV_PRESS:
       S.menuCursor = static_cast<uint8_t>(k == 0 || k > 5 ? 5 : k - 1);
-      ShowCursor();
+      hmi_system_model_showCursor();
       break;
     case HMI_SYS_EVENT_KEY_NEXT_PRESS:
       S.menuCursor = static_cast<uint8_t>(k >= 5 ? 0 : k + 1);
-      ShowCursor();
+      hmi_system_model_showCursor();
       break;
     case HMI_SYS_EVENT_KEY_OK_PRESS:
       if (k <= 5) hmi_system_model_requestScreen(kMenuScreens[k]);
@@ -216,7 +216,7 @@ void ApplicationsScreen(void) {
       }
     } else if (S.appState == HMI_APP_STATE_COVERED && IsUncovering(e)) {
       S.appState = HMI_APP_STATE_SHOWN;
-      ShowCursor();
+      hmi_system_model_showCursor();
     }
     return;
   }

@@ -73,7 +73,7 @@ void ShowTypes(uint8_t line) {
 }
 
 // Selecting of a type cursor; nothing when it is already there.
-void EnterSelecting(uint8_t type) {
+void HmiTaShowChecklistTypes(uint8_t type) {
   if (O.checklistType == type && O.checklistStep == 0) return;
   O.checklistType = type;
   O.checklistStep = 0;
@@ -112,8 +112,8 @@ void LeaveQuestion(void) {
 void SelectingRow(HmiChartEvent e) {
   const uint8_t type = O.checklistType;
   switch (e) {
-    case HMI_TA_EVENT_PREV_PRESS: EnterSelecting(type == 1 ? 3 : static_cast<uint8_t>(type - 1)); return;
-    case HMI_TA_EVENT_NEXT_PRESS: EnterSelecting(type == 3 ? 1 : static_cast<uint8_t>(type + 1)); return;
+    case HMI_TA_EVENT_PREV_PRESS: HmiTaShowChecklistTypes(type == 1 ? 3 : static_cast<uint8_t>(type - 1)); return;
+    case HMI_TA_EVENT_NEXT_PRESS: HmiTaShowChecklistTypes(type == 3 ? 1 : static_cast<uint8_t>(type + 1)); return;
     case HMI_TA_EVENT_OK_PRESS:
     case HMI_TA_EVENT_FORWARD_PRESS:
       HmiGfxSetValue(HMI_ANIM_shared_menu_1_deck, 0);
@@ -163,7 +163,7 @@ void QuestionRow(HmiChartEvent e) {
       LeaveQuestion();
       const uint8_t type = O.checklistType;
       O.checklistType = 0;  // Selecting of the same type, drawn again
-      EnterSelecting(type);
+      HmiTaShowChecklistTypes(type);
       return;
     }
     default: return;
@@ -208,7 +208,7 @@ void HmiTaOpenChecklist(void) {
   HmiGfxMarkChanged();
   O.screen = HMI_TA_SCREEN_OPEN;
   O.checklistType = 0;
-  EnterSelecting(1);
+  HmiTaShowChecklistTypes(1);
 }
 
 void HmiTaChecklistRun(void) {

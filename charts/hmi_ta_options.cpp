@@ -14,6 +14,7 @@
 #include "vehicle_data/hmi_tx.h"
 
 HmiTaOptionsState stHmiTaOptions;
+static_assert(HmiChartState<HmiTaOptionsState>);
 
 namespace {
 
@@ -183,7 +184,7 @@ uint8_t SelectConnectedEntry(uint8_t number, uint8_t stored) {
   return StoredEntry(number, stored);
 }
 
-void ShowSelectList(void) {
+void HmiTaShowSelectList(void) {
   HideForList();
   ShowMenu2Deck(kTextChangeActive);
   HmiTaRebuildTrailerTable();
@@ -192,24 +193,26 @@ void ShowSelectList(void) {
   O.select.connectedEntry = SelectConnectedEntry(O.select.connected, O.select.storedCount);
 }
 
-void OpenSelectList(void) {
+void HmiTaPlaceSelectCursor(uint8_t entry) { HmiTaListPlace(&O.select, entry); }
+
+void HmiTaOpenSelectList(void) {
   O.item = HMI_TA_OPTION_SELECT;
   O.screen = HMI_TA_SCREEN_LIST;
   O.select.turning = 0;
   O.select.connected = HmiTaReadConnectedTrailer();
   if (T.selectFromMenu == 1) {
     T.selectFromMenu = 0;
-    ShowSelectList();
-    HmiTaListPlace(&O.select, O.select.connectedEntry != 0 ? O.select.connectedEntry : 1);
+    HmiTaShowSelectList();
+    HmiTaPlaceSelectCursor(O.select.connectedEntry != 0 ? O.select.connectedEntry : 1);
   } else if (T.selectKeepCursor == 1) {
     T.selectKeepCursor = 0;
-    ShowSelectList();
+    HmiTaShowSelectList();
     // The named trailer is the last stored one once the vehicle reports it.
     const uint8_t stored = O.select.storedCount;
-    HmiTaListPlace(&O.select, stored != 0 ? stored : O.select.connectedEntry);
+    HmiTaPlaceSelectCursor(stored != 0 ? stored : O.select.connectedEntry);
   } else {
-    ShowSelectList();
-    HmiTaListPlace(&O.select, 1);
+    HmiTaShowSelectList();
+    HmiTaPlaceSelectCursor(1);
   }
   HmiTaListDrawPage(&O.select, kMenu2Look);
   HmiTaListShowHighlight(&O.select, kMenu2Look);
@@ -257,7 +260,7 @@ void SelectRows(HmiChartEvent e) {
     return;
   }
   if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenSelectList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenSelectList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
@@ -315,10 +318,13 @@ void OpenInfoText(uint8_t text) {
   ShowInfoTextPage();
 }
 
+void HmiTaShowTowHaulPage(void) { OpenInfoText(1); }
+void HmiTaShowTbcInfoPage(void) { OpenInfoText(2); }
+
 void InfoRows(HmiChartEvent e) {
   if (O.infoTowHaulPending) {
     O.infoTowHaulPending = 0;
-    OpenInfoText(1);
+    HmiTaShowTowHaulPage();
     return;
   }
   if (O.infoText == 0) {
@@ -334,7 +340,7 @@ void InfoRows(HmiChartEvent e) {
       case HMI_TA_EVENT_OK_PRESS:
       case HMI_TA_EVENT_FORWARD_PRESS:
         if (O.infoCursor == 2) {
-          OpenInfoText(2);
+          HmiTaShowTbcInfoPage();
         } else {
           O.infoTowHaulPending = 1;
         }
@@ -380,6 +386,12 @@ void OpenInfoMenu(void) {
   ShowInfoMenu();
 }
 
+void HmiTaLeaveInformation(void) {
+  O.infoText = 0;
+  O.infoTowHaulPending = 0;
+  HmiTaHideMenuDeck();
+}
+
 // ---- rename ---------------------------------------------------------------------
 
 void ShowNoStored(uint16_t title) {
@@ -403,28 +415,32 @@ void NoStoredRows(HmiChartEvent e) {
   }
 }
 
-void OpenRenameList(void) {
-  O.item = HMI_TA_OPTION_RENAME;
-  O.screen = HMI_TA_SCREEN_LIST;
-  O.editState = kEditList;
-  O.rename.turning = 0;
-  O.rename.connected = HmiTaReadConnectedTrailer();
+void HmiTaShowRenameList(void) {
   HideForList();
   ShowMenu2Deck(kTextRename);
   HmiTaRebuildTrailerTable();
   O.rename.storedCount = O.rename.count = HmiTaGetStoredTrailerCount();
   O.rename.connectedEntry = StoredEntry(O.rename.connected, O.rename.storedCount);
+}
+
+void HmiTaOpenRenameList(void) {
+  O.item = HMI_TA_OPTION_RENAME;
+  O.screen = HMI_TA_SCREEN_LIST;
+  O.editState = kEditList;
+  O.rename.turning = 0;
+  O.rename.connected = HmiTaReadConnectedTrailer();
+  HmiTaShowRenameList();
   PlaceOpening(&O.rename, &T.renameFromMenu, &O.renameKeepCursor);
   HmiTaListDrawPage(&O.rename, kMenu2Look);
   HmiTaListShowHighlight(&O.rename, kMenu2Look);
 }
 
-void ShowNameArrows(void) {
+void HmiTaShowNameArrows(void) {
   const uint8_t last = HmiTaGetLastNameCharPos(O.editRow);
   HmiGfxSetValue(HMI_ANIM_trailer_name_arrow_config, O.editPosition >= last && O.editPosition <= 13 ? 0 : 1);
 }
 
-void EnterNameEditor(void) {
+void HmiTaEnterNameEditor(void) {
   O.editState = kEditEditor;
   O.editPosition = 0;
   O.editIndex = HmiTaGetCharMapIndex(O.editRow, 0);
@@ -436,7 +452,7 @@ void EnterNameEditor(void) {
   HmiGfxMarkChanged();
   HmiGfxSetValue(HMI_ANIM_scroll_bar_deck, 0);
   HmiGfxMarkChanged();
-  ShowNameArrows();
+  HmiTaShowNameArrows();
   HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 5);
   HmiGfxSetLanguageText(HMI_ANIM_trailer_name_ok_text, kTextPressOkToConfirm);
   HmiGfxMarkChanged();
@@ -454,7 +470,7 @@ void EditorRows(HmiChartEvent e) {
       O.editPosition = HmiTaStepIndex(0, e == HMI_TA_EVENT_FORWARD_PRESS, O.editPosition);
       O.editIndex = HmiTaGetCharMapIndex(O.editRow, O.editPosition);
       HmiTaSetNameChar(O.editRow, O.editPosition, O.editIndex);
-      ShowNameArrows();
+      HmiTaShowNameArrows();
       break;
     case HMI_TA_EVENT_OK_PRESS:
       HmiTaSendTrailerName(O.editRow);
@@ -475,7 +491,7 @@ void NameDoneTick(void) {
   }
   O.editDoneTicks = 0;
   O.renameKeepCursor = 1;
-  OpenRenameList();
+  HmiTaOpenRenameList();
 }
 
 void RenameRows(HmiChartEvent e) {
@@ -499,12 +515,21 @@ void RenameRows(HmiChartEvent e) {
     if (l.cursor < 1 || l.cursor > l.storedCount) return;
     O.editRow = static_cast<uint8_t>(l.cursor - 1);
     O.editIsRename = 1;
-    EnterNameEditor();
+    HmiTaEnterNameEditor();
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenRenameList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenRenameList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
+}
+
+void HmiTaLeaveRename(void) {
+  // A name being edited goes to the vehicle as it stands.
+  if (O.editState == kEditEditor) HmiTaSendTrailerName(O.editRow);
+  O.editDoneTicks = 0;
+  O.editState = kEditList;
+  O.rename.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
 }
 
 // The first row without a name: with trailers 1 and 3 stored that is row 1,
@@ -519,12 +544,7 @@ uint8_t FirstFreeRow(void) {
 
 // ---- delete ---------------------------------------------------------------------
 
-void OpenDeleteList(void) {
-  O.item = HMI_TA_OPTION_DELETE;
-  O.screen = HMI_TA_SCREEN_LIST;
-  O.deleteState = kDeleteList;
-  O.del.turning = 0;
-  O.del.connected = HmiTaReadConnectedTrailer();
+void HmiTaShowDeleteList(void) {
   HideForList();
   HmiGfxSetValue(HMI_ANIM_truck_apps_deck, 7);
   HmiGfxSetValue(HMI_ANIM_trailer_delete_deck, 1);
@@ -535,6 +555,15 @@ void OpenDeleteList(void) {
   HmiTaRebuildTrailerTable();
   O.del.storedCount = O.del.count = HmiTaGetStoredTrailerCount();
   O.del.connectedEntry = StoredEntry(O.del.connected, O.del.storedCount);
+}
+
+void HmiTaOpenDeleteList(void) {
+  O.item = HMI_TA_OPTION_DELETE;
+  O.screen = HMI_TA_SCREEN_LIST;
+  O.deleteState = kDeleteList;
+  O.del.turning = 0;
+  O.del.connected = HmiTaReadConnectedTrailer();
+  HmiTaShowDeleteList();
   uint8_t keep = 0;
   if (O.deleteKeepAfterPopup == 1 || O.deleteKeepAfterBack == 1) {
     O.deleteKeepAfterPopup = 0;
@@ -587,7 +616,7 @@ void ReturnToDeleteList(void) {
     return;
   }
   O.popupTicks = 0;
-  OpenDeleteList();
+  HmiTaOpenDeleteList();
 }
 
 bool IsKey(HmiChartEvent e) {
@@ -638,20 +667,22 @@ void DeleteRows(HmiChartEvent e) {
     HmiTaHideScrollBar();
     ShowDeleteConfirm();
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kDeleteLook) == HMI_TA_LIST_REOPEN) OpenDeleteList();
+    if (HmiTaListNext(&l, kDeleteLook) == HMI_TA_LIST_REOPEN) HmiTaOpenDeleteList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kDeleteLook);
   }
 }
 
+void HmiTaLeaveDelete(void) {
+  O.deleteState = kDeleteList;
+  O.popupTicks = 0;
+  O.del.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
+}
+
 // ---- reset ----------------------------------------------------------------------
 
-void OpenResetList(void) {
-  O.item = HMI_TA_OPTION_RESET;
-  O.screen = HMI_TA_SCREEN_LIST;
-  O.resetState = kResetList;
-  O.reset.turning = 0;
-  O.reset.connected = HmiTaReadConnectedTrailer();
+void HmiTaShowResetList(void) {
   HideForList();
   ShowMenu2Deck(kTextResetMileage);
   HmiTaRebuildTrailerTable();
@@ -661,12 +692,21 @@ void OpenResetList(void) {
   O.reset.connectedEntry = O.reset.connected == HMI_TA_DEFAULT_TRAILER
                                ? static_cast<uint8_t>(O.reset.storedCount + 1)
                                : StoredEntry(O.reset.connected, O.reset.storedCount);
+}
+
+void HmiTaOpenResetList(void) {
+  O.item = HMI_TA_OPTION_RESET;
+  O.screen = HMI_TA_SCREEN_LIST;
+  O.resetState = kResetList;
+  O.reset.turning = 0;
+  O.reset.connected = HmiTaReadConnectedTrailer();
+  HmiTaShowResetList();
   PlaceOpening(&O.reset, &T.resetFromMenu, &O.resetKeepCursor);
   HmiTaListDrawPage(&O.reset, kMenu2Look);
   HmiTaListShowHighlight(&O.reset, kMenu2Look);
 }
 
-void ShowResetWidth(void) {
+void HmiTaShowResetWidth(void) {
   HmiGfxSetValue(HMI_ANIM_trailer_reset_width, O.resetBarWidth);
   HmiGfxMarkChanged();
 }
@@ -674,7 +714,7 @@ void ShowResetWidth(void) {
 void BackToResetList(void) {
   O.resetKeepCursor = 1;
   O.resetState = kResetList;
-  OpenResetList();
+  HmiTaOpenResetList();
 }
 
 void ResetScreenRows(HmiChartEvent e) {
@@ -696,7 +736,7 @@ void ResetScreenRows(HmiChartEvent e) {
         HmiGfxSetLanguageText(HMI_ANIM_trailer_resetting_text, kTextResetting);
         HmiGfxSetValue(HMI_ANIM_trailer_reset_deck, 1);
         HmiGfxMarkChanged();
-        ShowResetWidth();
+        HmiTaShowResetWidth();
         O.resetBarTicks = 0;
       } else if (e == HMI_TA_EVENT_BACK_PRESS) {
         BackToResetList();
@@ -722,7 +762,7 @@ void ResetScreenRows(HmiChartEvent e) {
         ++O.resetBarTicks;
         if (O.resetBarTicks >= 2) {
           O.resetBarWidth = static_cast<uint8_t>(O.resetBarWidth + 4 > kBarMax ? kBarMax : O.resetBarWidth + 4);
-          ShowResetWidth();
+          HmiTaShowResetWidth();
           O.resetBarTicks = 0;
         }
       }
@@ -770,10 +810,17 @@ void ResetRows(HmiChartEvent e) {
     O.resetNumber = l.cursor == l.count ? HMI_TA_DEFAULT_TRAILER : l.cursor;
     HmiTaShowResetScreen(O.resetNumber);
   } else if (e == HMI_TA_EVENT_NEXT_PRESS) {
-    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) OpenResetList();
+    if (HmiTaListNext(&l, kMenu2Look) == HMI_TA_LIST_REOPEN) HmiTaOpenResetList();
   } else if (e == HMI_TA_EVENT_PREV_PRESS) {
     HmiTaListPrev(&l, kMenu2Look);
   }
+}
+
+void HmiTaLeaveReset(void) {
+  O.resetState = kResetList;
+  O.resetPressSeen = 0;
+  O.reset.turning = 0;
+  if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
 }
 
 // ---- the options area -----------------------------------------------------------
@@ -782,7 +829,7 @@ void OpenItem(void) {
   switch (O.item) {
     case HMI_TA_OPTION_SELECT:
       T.selectFromMenu = 1;
-      OpenSelectList();
+      HmiTaOpenSelectList();
       return;
     case HMI_TA_OPTION_CHECKLIST: HmiTaOpenChecklist(); return;
     case HMI_TA_OPTION_INFORMATION: OpenInfoMenu(); return;
@@ -793,7 +840,7 @@ void OpenItem(void) {
       return;
     case HMI_TA_OPTION_RESET:
       T.resetFromMenu = 1;
-      OpenResetList();
+      HmiTaOpenResetList();
       return;
     default: return;
   }
@@ -807,10 +854,10 @@ void CheckRows(void) {
   }
   if (O.item == HMI_TA_OPTION_RENAME) {
     T.renameFromMenu = 1;
-    OpenRenameList();
+    HmiTaOpenRenameList();
   } else {
     T.deleteFromMenu = 1;
-    OpenDeleteList();
+    HmiTaOpenDeleteList();
   }
 }
 
@@ -915,31 +962,10 @@ void HmiTaLeaveOptions(void) {
         if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
         break;
       case HMI_TA_OPTION_CHECKLIST: HmiTaLeaveChecklist(); break;
-      case HMI_TA_OPTION_INFORMATION:
-        O.infoText = 0;
-        O.infoTowHaulPending = 0;
-        HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_RENAME:
-        // A name being edited goes to the vehicle as it stands.
-        if (O.editState == kEditEditor) HmiTaSendTrailerName(O.editRow);
-        O.editDoneTicks = 0;
-        O.editState = kEditList;
-        O.rename.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_DELETE:
-        O.deleteState = kDeleteList;
-        O.popupTicks = 0;
-        O.del.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
-      case HMI_TA_OPTION_RESET:
-        O.resetState = kResetList;
-        O.resetPressSeen = 0;
-        O.reset.turning = 0;
-        if (O.screen == HMI_TA_SCREEN_LIST) HmiTaHideMenuDeck();
-        break;
+      case HMI_TA_OPTION_INFORMATION: HmiTaLeaveInformation(); break;
+      case HMI_TA_OPTION_RENAME: HmiTaLeaveRename(); break;
+      case HMI_TA_OPTION_DELETE: HmiTaLeaveDelete(); break;
+      case HMI_TA_OPTION_RESET: HmiTaLeaveReset(); break;
       default: break;
     }
   }
@@ -966,7 +992,7 @@ void HmiTaTrailerOptionsRun(void) {
     T.optionsItem = HMI_TA_OPTION_RENAME - 1;
     O.editIsRename = 0;
     O.editRow = row;
-    EnterNameEditor();
+    HmiTaEnterNameEditor();
     return;
   }
   if (e == HMI_TA_EVENT_SELECT_NAMED) {
@@ -974,7 +1000,7 @@ void HmiTaTrailerOptionsRun(void) {
     T.optionsItem = 0;
     O.select = HmiTaList{};
     T.selectKeepCursor = 1;
-    OpenSelectList();
+    HmiTaOpenSelectList();
     return;
   }
   OptionRows(e);

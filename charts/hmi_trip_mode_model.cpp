@@ -102,6 +102,7 @@ const TripSource kTrips[2] = {
 
 TripData D;
 TripState S;
+static_assert(HmiChartState<TripData, TripState>);
 
 void Send(HmiChartEvent event) { HmiChartSend(&_sfEvent_hmi_trip_mode_model_, event, hmi_trip_mode_model_gateway); }
 
@@ -214,7 +215,7 @@ void TimeLine(uint8_t force, TripCache* cache) {
   HmiGfxMarkChanged();
 }
 
-void ShowValues(uint8_t force) {
+void hmi_trip_mode_model_showValues(uint8_t force) {
   const TripSource& src = Source();
   TripCache& cache = Cache();
   TenthsLine(force, HmiRxGetOdometerStatus(), &D.distanceInvalidShown, src.distance(), &cache.distance,
@@ -252,7 +253,7 @@ void EnterTimerState(void) {
 
 // Value drawing with force, then Normal with the timer as the vehicle reports it.
 void EnterNormal(void) {
-  ShowValues(1);
+  hmi_trip_mode_model_showValues(1);
   S.values = kNormal;
   S.progress = 0;
   EnterTimerState();
@@ -357,9 +358,9 @@ void ResettingEvent(HmiChartEvent event) {
 
 void ValuesEvent(HmiChartEvent event) {
   if (event == kTick) {
-    ShowValues(0);
+    hmi_trip_mode_model_showValues(0);
   } else if (event == kUnitsChanged) {
-    ShowValues(1);
+    hmi_trip_mode_model_showValues(1);
   } else if (event == kPageEntered) {
     S.timer = 0;
     EnterNormal();
@@ -398,6 +399,9 @@ void EnterPage(uint8_t target) {
   D.distanceInvalidShown = 0;
   D.fuelUsedInvalidShown = 0;
 }
+
+void hmi_trip_mode_model_enterTripA(void) { EnterPage(kTripA); }
+void hmi_trip_mode_model_enterTripB(void) { EnterPage(kTripB); }
 
 void EnterShown(void) {
   S.child = HMI_APP_SHOWN;
@@ -438,12 +442,12 @@ void Shown(HmiChartEvent event) {
   if (S.pagesActive) {
     if (S.pages == kTripA) {
       if (event == kForwardPress) {
-        EnterPage(kTripB);
+        hmi_trip_mode_model_enterTripB();
       } else if (event == kBackPress) {
         hmi_system_model_requestScreen(HMI_SCREEN_MAIN_MENU);
       }
     } else if (S.pages == kTripB && event == kBackPress) {
-      EnterPage(kTripA);
+      hmi_trip_mode_model_enterTripA();
     }
   }
   // The main menu, or another application, may have closed the chart.

@@ -16,6 +16,7 @@
 
 HmiChartEvent _sfEvent_hmi_truck_apps_model_;
 HmiTruckAppsState stHmiTruckAppsModel;
+static_assert(HmiChartState<HmiTruckAppsState>);
 
 namespace {
 

@@ -32,7 +32,7 @@ static struct {
   uint8_t wr;
   uint8_t rd;
 } mm_tx_queue;
-static uint16_t mm_tx_frame[SBUS_TX_FRAME_WORDS];
+static SbusFrame mm_tx_frame;
 static uint8_t mm_busy;
 static uint16_t mm_transfer_timeout;
 static uint8_t mm_pending;

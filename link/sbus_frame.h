@@ -19,6 +19,9 @@ constexpr uint16_t SBUS_RX_BUFFER_BYTES = 808;
 constexpr uint16_t SBUS_RX_BUFFER_WORDS = SBUS_RX_BUFFER_BYTES / 2;
 // Length word, id and type, payload words, checksum of the longest action.
 constexpr uint16_t SBUS_TX_FRAME_WORDS = 2 + (SBUS_MAX_TX_PAYLOAD + 1) / 2 + 1;
+// A frame as the processor holds it, words in its own order: room for the
+// longest action.
+using SbusFrame = uint16_t[SBUS_TX_FRAME_WORDS];
 
 extern const uint16_t sbus_startup_keepalive[4];
 extern const uint16_t sbus_keepalive[4];
@@ -28,7 +31,7 @@ uint16_t sbus_byte_sum(const uint16_t* words, uint16_t count);
 // Length word for a payload of `length` bytes: 2 + the length rounded up to even.
 uint16_t sbus_length_word(uint16_t length);
 // Builds the action frame of row `row` from `length` payload bytes into
-// `frame` (room for SBUS_TX_FRAME_WORDS); returns the frame's word count
+// `frame` (an SbusFrame); returns the frame's word count
 // including the checksum, or 0 when the payload is too long.
 uint16_t sbus_build_action_frame(uint8_t row, const uint8_t* data, uint16_t length, uint16_t* frame);
 // Takes the payload of a received data frame (`frame` starts with the length

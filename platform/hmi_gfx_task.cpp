@@ -33,6 +33,10 @@ void HmiGfxTaskCreate(void) {
 void HmiGfxTaskEntry(void) {
   HmiGfxLoadDesign();
   HmiLogicPostGfxReady();
+  HmiGfxTaskLoop();
+}
+
+void HmiGfxTaskLoop(void) {
   for (;;) HmiGfxProcessRequests();
 }
 

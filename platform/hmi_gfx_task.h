@@ -32,6 +32,7 @@ uint8_t HmiGfxReadQueuedText(uint16_t slot, char* buffer);
 void HmiGfxTaskCreate(void);
 void HmiGfxTaskEntry(void);
 void HmiGfxLoadDesign(void);
+[[noreturn]] void HmiGfxTaskLoop(void);
 void HmiGfxProcessRequests(void);
 // One request, as the graphics loop executes it.
 void HmiGfxExecute(const HmiGfxRequest* request);

@@ -113,21 +113,33 @@ static void parseForeignName(const char* name) {
   nuvraMessage("Could not find font");
 }
 
-HmiFontHeader* nuvraOpenFont(const char* name) {
-  if (name == nullptr || !hasDrawable()) return nullptr;
+// An open font of that name.
+static HmiFontHeader* nuvraFontByName(const char* name) {
   for (int32_t i = 0; i < hmi_fonts_count; ++i) {
     if (hmi_fonts[i].handle != nullptr && hmi_fonts[i].name != nullptr && std::strcmp(hmi_fonts[i].name, name) == 0) {
       return static_cast<HmiFontHeader*>(hmi_fonts[i].handle);
     }
   }
+  return nullptr;
+}
+
+// The compiled-in font of that name.
+static HmiFontHeader* nuvraFindCompiledFont(const char* name) {
   for (int32_t i = 0; i < hmi_fonts_count; ++i) {
     if (hmi_fonts[i].name == nullptr || std::strcmp(hmi_fonts[i].name, name) != 0) continue;
     for (int32_t h = 0; h < hmi_fontHeaders_count; ++h) {
-      if (hmi_fontHeaders[h].font != i) continue;
-      HmiFontHeader* f = const_cast<HmiFontHeader*>(&hmi_fontHeaders[h]);
-      freeGlyphs(f);
-      return f;
+      if (hmi_fontHeaders[h].font == i) return const_cast<HmiFontHeader*>(&hmi_fontHeaders[h]);
     }
+  }
+  return nullptr;
+}
+
+HmiFontHeader* nuvraOpenFont(const char* name) {
+  if (name == nullptr || !hasDrawable()) return nullptr;
+  if (HmiFontHeader* f = nuvraFontByName(name)) return f;
+  if (HmiFontHeader* f = nuvraFindCompiledFont(name)) {
+    freeGlyphs(f);
+    return f;
   }
   parseForeignName(name);
   return nullptr;

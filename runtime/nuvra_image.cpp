@@ -1,6 +1,7 @@
 // Picture slots of image objects: PNG and device-bitmap files loaded into
 // device bitmaps on first need, shared by image objects with the same slot.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,8 +40,8 @@ void nuvraReleaseRasterBitmap(HmiRaster* r) {
 
 // Colour image in device form. Rows are counted from the bottom, so memory
 // holds the top row first, as the graphics library reads it.
-static EglBitmap* colourDibToDevice(int32_t width, int32_t height, int32_t bits, const uint8_t* image,
-                                    const uint32_t* palette, int32_t paletteCount) {
+static EglBitmap* nuvraColorDibToDevice(int32_t width, int32_t height, int32_t bits, const uint8_t* image,
+                                        const uint32_t* palette, int32_t paletteCount) {
   EglImageDesc d{width, height, width, bits == 8 ? 8 : 0, bits == 24 ? 5 : 3, palette, paletteCount, image};
   EglBitmap* b = egl_CreateImageBitmap(display(), &d, 0);
   if (b == nullptr) nuvraMessage("Not enough memory to allocate color DDB");
@@ -61,30 +62,24 @@ static int lowestByte(uint32_t mask) {
   return 0;
 }
 
-HmiRaster* nuvraBuildImageRecord(int32_t width, int32_t height, int32_t bits, int32_t rowBytes, const uint8_t* palette,
-                                 int32_t paletteCount, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
-                                 uint32_t alphaMask, const uint8_t* pixels, const uint8_t* maskBits) {
-  if (bits != 8 && bits != 24 && bits != 32) return nullptr;
-  if (bits == 8 && palette == nullptr) return nullptr;
-  if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
-  HmiRaster* r = static_cast<HmiRaster*>(std::calloc(1, sizeof(HmiRaster)));
-  if (r == nullptr) return nullptr;
-  r->type = static_cast<uint16_t>(bits == 32 ? 3 : bits == 24 ? 2 : 1);
-  r->width = static_cast<uint16_t>(width);
-  r->height = static_cast<uint16_t>(height);
-  const int rb = lowestByte(redMask), gb = lowestByte(greenMask), bb = lowestByte(blueMask), ab = lowestByte(alphaMask);
+// The colour image (malloc'd), its channels taken from the byte positions
+// `at` (red, green, blue, alpha); for 8 bits also its palette, or none when
+// that cannot be allocated. nullptr when the image cannot be allocated.
+static uint8_t* nuvraCreateColorDib(int32_t width, int32_t height, int32_t bits, int32_t rowBytes,
+                                    const uint8_t* pixels, const uint8_t* palette, int32_t paletteCount,
+                                    const int at[4], bool alpha, uint32_t** pal) {
+  const int rb = at[0], gb = at[1], bb = at[2], ab = at[3];
   const int32_t outBpp = bits / 8;
   uint8_t* image = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(width) * height * outBpp));
-  uint32_t* pal = nullptr;
   if (image == nullptr) {
     nuvraMessage("Not enough memory to allocate color DIB");
-    return r;
+    return nullptr;
   }
   if (bits == 8) {
-    pal = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (paletteCount > 0 ? paletteCount : 1)));
-    for (int32_t i = 0; pal != nullptr && i < paletteCount; ++i) {
+    *pal = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (paletteCount > 0 ? paletteCount : 1)));
+    for (int32_t i = 0; *pal != nullptr && i < paletteCount; ++i) {
       const uint8_t* e = palette + i * 4;
-      pal[i] = 0xFF000000u | uint32_t(e[rb]) << 16 | uint32_t(e[gb]) << 8 | e[bb];
+      (*pal)[i] = 0xFF000000u | uint32_t(e[rb]) << 16 | uint32_t(e[gb]) << 8 | e[bb];
     }
   }
   for (int32_t y = 0; y < height; ++y) {
@@ -97,7 +92,7 @@ HmiRaster* nuvraBuildImageRecord(int32_t width, int32_t height, int32_t bits, in
         dst[x * 4 + 0] = p[bb];
         dst[x * 4 + 1] = p[gb];
         dst[x * 4 + 2] = p[rb];
-        dst[x * 4 + 3] = alphaMask != 0 ? p[ab] : 255;
+        dst[x * 4 + 3] = alpha ? p[ab] : 255;
       } else if (bits == 24) {
         dst[x * 3 + 0] = p[rb];
         dst[x * 3 + 1] = p[gb];
@@ -107,20 +102,53 @@ HmiRaster* nuvraBuildImageRecord(int32_t width, int32_t height, int32_t bits, in
       }
     }
   }
-  if (bits != 8 || pal != nullptr) r->colourBitmap = colourDibToDevice(width, height, bits, image, pal, paletteCount);
+  return image;
+}
+
+// The one-bit mask (malloc'd), (width + 7) / 8 bytes a row, or nullptr.
+static uint8_t* nuvraCreateMonoDib(int32_t width, int32_t height, const uint8_t* maskBits) {
+  const int32_t stride = (width + 7) / 8;
+  uint8_t* mono = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(stride) * height));
+  if (mono == nullptr) {
+    nuvraMessage("Not enough memory to allocate mono DIB");
+    return nullptr;
+  }
+  for (int32_t i = 0; i < stride * height; ++i) mono[i] = reversed(maskBits[i]);
+  return mono;
+}
+
+static EglBitmap* nuvraMonoDibToDevice(int32_t width, int32_t height, const uint8_t* mono) {
+  const EglMask m{width, height, (width + 7) / 8 * 8, mono};
+  EglBitmap* b = egl_CreateAlphaMap(display(), &m, 0, 0);
+  if (b == nullptr) nuvraMessage("Not enough memory to allocate mono DDB");
+  return b;
+}
+
+HmiRaster* nuvraBuildImageRecord(int32_t width, int32_t height, int32_t bits, int32_t rowBytes, const uint8_t* palette,
+                                 int32_t paletteCount, uint32_t redMask, uint32_t greenMask, uint32_t blueMask,
+                                 uint32_t alphaMask, const uint8_t* pixels, const uint8_t* maskBits) {
+  if (bits != 8 && bits != 24 && bits != 32) return nullptr;
+  if (bits == 8 && palette == nullptr) return nullptr;
+  if (width <= 0 || height <= 0 || pixels == nullptr) return nullptr;
+  HmiRaster* r = static_cast<HmiRaster*>(std::calloc(1, sizeof(HmiRaster)));
+  if (r == nullptr) return nullptr;
+  r->type = static_cast<uint16_t>(bits == 32 ? 3 : bits == 24 ? 2 : 1);
+  r->width = static_cast<uint16_t>(width);
+  r->height = static_cast<uint16_t>(height);
+  const int at[4] = {lowestByte(redMask), lowestByte(greenMask), lowestByte(blueMask), lowestByte(alphaMask)};
+  uint32_t* pal = nullptr;
+  uint8_t* image =
+      nuvraCreateColorDib(width, height, bits, rowBytes, pixels, palette, paletteCount, at, alphaMask != 0, &pal);
+  if (image == nullptr) return r;
+  if (bits != 8 || pal != nullptr) {
+    r->colourBitmap = nuvraColorDibToDevice(width, height, bits, image, pal, paletteCount);
+  }
   std::free(image);
   std::free(pal);
   if (maskBits != nullptr) {
-    const int32_t stride = (width + 7) / 8;
-    uint8_t* mono = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(stride) * height));
-    if (mono == nullptr) {
-      nuvraMessage("Not enough memory to allocate mono DIB");
-      return r;
-    }
-    for (int32_t i = 0; i < stride * height; ++i) mono[i] = reversed(maskBits[i]);
-    const EglMask m{width, height, stride * 8, mono};
-    r->maskBitmap = egl_CreateAlphaMap(display(), &m, 0, 0);
-    if (r->maskBitmap == nullptr) nuvraMessage("Not enough memory to allocate mono DDB");
+    uint8_t* mono = nuvraCreateMonoDib(width, height, maskBits);
+    if (mono == nullptr) return r;
+    r->maskBitmap = nuvraMonoDibToDevice(width, height, mono);
     std::free(mono);
   }
   return r;
@@ -168,17 +196,21 @@ static int loadPng(int fd, int32_t s) {
 }
 
 static int loadDdb(int fd, const uint8_t header[8], int32_t s) {
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(header, &h);
   const uint32_t bytes = nuvraDdbPictureBytes(&h);
   if (bytes == 0) return 0;
   const uint32_t bpp = nuvraDdbBytesPerPixel(h.depth);
   const uint32_t srcRow = h.width * bpp;
   const uint32_t rowLength = (srcRow + 7) & ~7u;
+  // Words of coding 1 are whole only in a file of even length, even where
+  // the end of it is never read.
+  struct stat st;
+  if (h.compression == 1 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size & 1) != 0) return 0;
   uint8_t* data = nullptr;
-  // Raw or coded, no more than the picture's own bytes are read: coded data
-  // longer than the picture decode short and are refused.
-  const long n = nuvraReadRest(fd, &data, bytes);
+  // A coding that fills the picture lies within these bytes; the rest of a
+  // longer file is not read.
+  const long n = nuvraReadRest(fd, &data, nuvraDdbDataBytes(&h));
   if (n < 0) return 0;
   uint8_t* picture = static_cast<uint8_t*>(std::malloc(bytes));
   int ok = picture != nullptr && nuvraDdbDecode(&h, data, static_cast<size_t>(n), picture);

@@ -25,17 +25,24 @@ uint32_t nuvraDdbBytesPerPixel(uint16_t depth) {
   return 2;
 }
 
-void nuvraDdbParseHeader(const uint8_t b[8], NuvraDdbHeader* h) {
+void nuvraDdbParseHeader(const uint8_t b[8], DdbImage* h) {
   h->width = static_cast<uint16_t>(b[0] | b[1] << 8);
   h->height = static_cast<uint16_t>(b[2] | b[3] << 8);
   h->depth = static_cast<uint16_t>(b[4] | b[5] << 8);
   h->compression = static_cast<uint16_t>(b[6] | b[7] << 8);
 }
 
-uint32_t nuvraDdbPictureBytes(const NuvraDdbHeader* h) {
+uint32_t nuvraDdbPictureBytes(const DdbImage* h) {
   if (h->width == 0 || h->height == 0 || h->compression > 2) return 0;
   const uint64_t bytes = uint64_t(h->width) * h->height * nuvraDdbBytesPerPixel(h->depth);
   return bytes > NUVRA_DDB_MAX_BYTES ? 0 : static_cast<uint32_t>(bytes);
+}
+
+uint32_t nuvraDdbDataBytes(const DdbImage* h) {
+  const uint32_t bytes = nuvraDdbPictureBytes(h);
+  if (h->compression == 0) return bytes;
+  const uint32_t pixels = (bytes + 1) / 2;
+  return pixels * (h->compression == 1 ? 4u : 3u);
 }
 
 namespace {
@@ -55,7 +62,7 @@ struct PixelSink {
 
 static uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-int nuvraDdbDecode(const NuvraDdbHeader* h, const uint8_t* data, size_t length, uint8_t* out) {
+int nuvraDdbDecode(const DdbImage* h, const uint8_t* data, size_t length, uint8_t* out) {
   const uint32_t size = nuvraDdbPictureBytes(h);
   if (size == 0) return 0;
   if (h->compression == 0) {

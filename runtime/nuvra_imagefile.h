@@ -19,7 +19,7 @@ int nuvraImagePath(const char* name, char* path);
 
 // Device-bitmap file: little-endian width, height, depth, compression, then
 // the pixel data to the end of the file.
-struct NuvraDdbHeader {
+struct DdbImage {
   uint16_t width, height, depth, compression;
 };
 
@@ -29,18 +29,23 @@ constexpr uint32_t NUVRA_DDB_MAX_BYTES = 4u << 20;
 // Bytes a pixel by depth: 8 -> 1, 24 -> 3, anything else 2.
 uint32_t nuvraDdbBytesPerPixel(uint16_t depth);
 
-void nuvraDdbParseHeader(const uint8_t bytes[8], NuvraDdbHeader* h);
+void nuvraDdbParseHeader(const uint8_t bytes[8], DdbImage* h);
 
 // Source bytes of the whole picture (width x bytes a pixel x height), or 0
 // when the header is refused: zero size, too large, or an unknown coding.
-uint32_t nuvraDdbPictureBytes(const NuvraDdbHeader* h);
+uint32_t nuvraDdbPictureBytes(const DdbImage* h);
+
+// Most pixel-data bytes the picture of this header can take: the picture
+// itself when raw; when coded, every 16-bit pixel under a header of its own
+// (4 bytes a pixel for coding 1, 3 for coding 2). 0 when the header is refused.
+uint32_t nuvraDdbDataBytes(const DdbImage* h);
 
 // Decodes the pixel data that follows the header into out, which holds
 // nuvraDdbPictureBytes(h) bytes, rows in file order. Returns 1 when the data
 // fill the picture exactly as their coding says, 0 when they are refused: a
 // short file, an odd length for coding 1, a run that stops short, an unknown
 // coding.
-int nuvraDdbDecode(const NuvraDdbHeader* h, const uint8_t* data, size_t length, uint8_t* out);
+int nuvraDdbDecode(const DdbImage* h, const uint8_t* data, size_t length, uint8_t* out);
 
 // A PNG file read through libpng, repacked: 4 bytes a pixel (R, G, B, A) when
 // some pixel is not fully opaque, else 3 (R, G, B); rows top first.

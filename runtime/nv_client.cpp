@@ -135,7 +135,7 @@ static void trimQueue(void) {
 }
 
 // Frees every queued event of the name; the value of the last one.
-static bool takeQueued(const char* name, int32_t* value) {
+static bool _NvTakeQueuedEvent(const char* name, int32_t* value) {
   bool found = false;
   if (s_head < 0 || name == nullptr) return false;
   for (int32_t i = s_head;; i = (i + 1) % QUEUE_SLOTS) {
@@ -207,7 +207,7 @@ static void unselectName(const char* name) {
     return;
   }
   int32_t dropped;
-  while (takeQueued(name, &dropped)) {
+  while (_NvTakeQueuedEvent(name, &dropped)) {
   }
   for (int32_t i = 0; i <= s_selectionTop; ++i) {
     if (s_selection[i] != nullptr && std::strcmp(s_selection[i], name) == 0) {
@@ -248,14 +248,14 @@ static int inputStep(void) {
   return 0;
 }
 
-static void shutdownDisplay(void) {
+static void _NvShutdownDisplay(void) {
   if (s_opened == 0) return;
   s_opened = 0;
   _nuvraAPINeedUpdate = 0;
   nuvraCloseDisplay();
 }
 
-static int ensureOpen(void) {
+static int _NvEnsureOpen(void) {
   lockTake(0);
   int result = 0;
   if (s_opened != 0) {
@@ -263,7 +263,7 @@ static int ensureOpen(void) {
   } else if (s_retryLimit != 0 && s_attempts >= s_retryLimit) {
     if (s_noExit == 0) clearState();
     if (_NvCleanupFunc != nullptr) _NvCleanupFunc(0);
-    shutdownDisplay();
+    _NvShutdownDisplay();
     if (s_noExit == 0) std::exit(0);
     result = -1;
   } else {
@@ -303,7 +303,7 @@ static int afterDelivery(uint8_t changed) {
   return result;
 }
 
-static int deliverById(int32_t id, int32_t value) {
+static int _NvDeliverEventById(int32_t id, int32_t value) {
   s_sendingId = id;
   s_sendingValue = value;
   int result = afterDelivery(nuvraRouteIdIfOpen(id, value));
@@ -312,7 +312,7 @@ static int deliverById(int32_t id, int32_t value) {
   return result;
 }
 
-static int deliverByName(const char* name, int32_t value) {
+static int _NvDeliverEventByName(const char* name, int32_t value) {
   s_sendingName = name;
   s_sendingValue = value;
   int result = afterDelivery(nuvraRouteNameIfOpen(name, value));
@@ -332,7 +332,7 @@ static int publicCall(int connection, F&& local) {
 static bool validId(int id) { return id >= 0 && id < hmi_funcIndex_count; }
 
 static int localSetCaching(int on) {
-  if (ensureOpen() < 0) return -1;
+  if (_NvEnsureOpen() < 0) return -1;
   _nuvraAPICaching = on;
   if (on == 0 && _nuvraAPINeedUpdate != 0) {
     updateDisplay();
@@ -345,7 +345,7 @@ static int localSetCaching(int on) {
 
 static int localFlush(void) {
   if (_nuvraAPICaching == 0 || _nuvraAPINeedUpdate == 0) return 0;
-  if (ensureOpen() < 0) return -1;
+  if (_NvEnsureOpen() < 0) return -1;
   updateDisplay();
   s_sendCounter = 0;
   _nuvraAPINeedUpdate = 0;
@@ -354,26 +354,26 @@ static int localFlush(void) {
 
 static int localSendEventById(int id, int value) {
   if (!validId(id)) return -1;
-  int gate = ensureOpen();
+  int gate = _NvEnsureOpen();
   if (gate < 0) return gate;
   lockTake(0);
-  int r = deliverById(id, value);
+  int r = _NvDeliverEventById(id, value);
   lockGive(0);
   return r < 0 ? -1 : 0;
 }
 
 static int localSendEventByName(const char* name, int value) {
-  int gate = ensureOpen();
+  int gate = _NvEnsureOpen();
   if (gate < 0) return gate;
   lockTake(0);
-  int r = deliverByName(name, value);
+  int r = _NvDeliverEventByName(name, value);
   lockGive(0);
   return r < 0 ? -1 : 0;
 }
 
 template <typename Deliver>
 static int sendText(const char* text, Deliver&& deliver) {
-  if (ensureOpen() < 0) return -1;
+  if (_NvEnsureOpen() < 0) return -1;
   const bool wasOff = _nuvraAPICaching == 0;
   if (wasOff && localSetCaching(1) < 0) return -1;
   lockTake(0);
@@ -389,17 +389,17 @@ static int sendText(const char* text, Deliver&& deliver) {
 static int localSendTextById(int id, const char* text) {
   if (!validId(id)) return -1;
   if (text == nullptr) return localSendEventById(id, 0);
-  return sendText(text, [id](int32_t v) { return deliverById(id, v); });
+  return sendText(text, [id](int32_t v) { return _NvDeliverEventById(id, v); });
 }
 
 static int localSendText(const char* name, const char* text) {
   if (text == nullptr) return localSendEventByName(name, 0);
-  return sendText(text, [name](int32_t v) { return deliverByName(name, v); });
+  return sendText(text, [name](int32_t v) { return _NvDeliverEventByName(name, v); });
 }
 
 int _NvLocalGetValue(const char* name, int* value) {
   if (name == nullptr || name[0] == 0) return -1;
-  if (ensureOpen() < 0) return -1;
+  if (_NvEnsureOpen() < 0) return -1;
   if (_nuvraAPICaching != 0 && _nuvraAPINeedUpdate != 0) {
     updateDisplay();
     _nuvraAPINeedUpdate = 0;
@@ -407,7 +407,7 @@ int _NvLocalGetValue(const char* name, int* value) {
   s_sendCounter = 0;
   if (inputStep() < 0) return -1;
   int32_t queued = 0;
-  *value = takeQueued(name, &queued) ? queued : nuvraCurrentValue(name);
+  *value = _NvTakeQueuedEvent(name, &queued) ? queued : nuvraCurrentValue(name);
   return 0;
 }
 
@@ -425,7 +425,7 @@ int _NvLocalConnect(const char*, const char*, int argc, char** argv) {
     }
   }
   s_retryLimit = 0;
-  int result = ensureOpen();
+  int result = _NvEnsureOpen();
   s_retryLimit = retry;
   if (result == 0) {
     _NvConnected = 1;
@@ -448,7 +448,7 @@ int _NvLocalDisconnect(int connection, int) {
   s_closing = 1;
   clearState();
   if (_NvCleanupFunc != nullptr) _NvCleanupFunc(0);
-  shutdownDisplay();
+  _NvShutdownDisplay();
   s_closing = 0;
   _nuvraBreakLoop = 0;
   lockGive(0);
@@ -529,7 +529,7 @@ int _NvClose(void) {
   lockTake(1);
   localFlush();
   clearState();
-  shutdownDisplay();
+  _NvShutdownDisplay();
   lockGive(1);
   return 0;
 }
@@ -569,7 +569,7 @@ int _NvSelectAll(int connection) {
     int r = selectName("*");
     if (!hadClose) {
       int32_t dropped;
-      while (takeQueued("nuvraCloseViewPending", &dropped)) {
+      while (_NvTakeQueuedEvent("nuvraCloseViewPending", &dropped)) {
       }
     }
     return r;
@@ -645,7 +645,7 @@ int _NvCheckEvent(int connection, const char* name, int* value) {
 int _NvTakeValue(int connection, const char* name, int* value) {
   return publicCall(connection, [name, value] {
     int32_t v = 0;
-    if (!takeQueued(name, &v)) return -1;
+    if (!_NvTakeQueuedEvent(name, &v)) return -1;
     if (value != nullptr) *value = v;
     return 0;
   });
@@ -655,7 +655,7 @@ static int getText(const char* name, const char* request, char* buffer, int size
   if (name == nullptr || request == nullptr || buffer == nullptr || size <= 0) return -1;
   const bool wasSelected = isSelected(name) && !allSelected();
   int32_t dropped;
-  while (takeQueued(name, &dropped)) {
+  while (_NvTakeQueuedEvent(name, &dropped)) {
   }
   if (selectName(name) < 0) return -1;
   localSendEventByName(request, -1);

@@ -1,19 +1,21 @@
 // hmi_designc: compiles the design source (YAML files under design/) into the
 // hmi_ tables as one C++ source. Transforms and boxes are baked with the
 // runtime's own fixed-point and box code. The output depends only on the input.
+// The sources are UTF-8; texts (labels, text objects, custom strings) go into
+// the tables as ISO 8859-1, one byte a character, as the runtime draws them.
 //
 // usage: hmi_designc [--check-logic-names] [--check FILE --images DIR] -o out.cpp file.yaml...
 // --check runs the design check of tools/design_check.h with the check file.
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,7 +27,9 @@
 #include "runtime/nuvra_fixed.h"
 #include "tools/design_check.h"
 #include "tools/host_tables.h"
+#include "tools/latin1.h"
 #include "tools/media/font_raster.h"
+#include "tools/whole_file.h"
 #include "tools/yaml_guard.h"
 
 namespace {
@@ -47,24 +51,49 @@ struct CompileError : std::runtime_error {
 };
 
 struct Where {
-  std::string file;
+  std::string file;  // as shown: a file, or a component's file and where it is used
+  const YamlText* src = nullptr;
+  YAML::Mark at = YAML::Mark::null_mark();  // the object's, for keys it lacks
   std::string path;  // object path, e.g. main/menu/line_1
 };
 
-[[noreturn]] void fail(const Where& w, const YAML::Node& n, const std::string& msg) {
+std::string lineColumn(const Where& w, const YAML::Mark& m) {
+  if (m.is_null() || m.line < 0) return "";
+  return w.src != nullptr ? w.src->line_column(m) : std::to_string(m.line + 1);
+}
+
+[[noreturn]] void failAt(const Where& w, const YAML::Mark& m, const std::string& msg) {
   std::ostringstream s;
   s << w.file;
-  if (n.IsDefined() && n.Mark().line >= 0) s << ":" << n.Mark().line + 1;
+  const std::string at = lineColumn(w, m);
+  if (!at.empty()) s << ":" << at;
   s << ": ";
   if (!w.path.empty()) s << "object '" << w.path << "': ";
   s << msg;
   throw CompileError(s.str());
 }
 
+[[noreturn]] void fail(const Where& w, const YAML::Node& n, const std::string& msg) {
+  failAt(w, n.IsDefined() ? n.Mark() : w.at, msg);
+}
+
+// What a node holds, for "found ..." in a message.
+std::string found(const YAML::Node& n) {
+  if (!n.IsDefined() || n.IsNull()) return "nothing";
+  if (n.IsScalar()) return quote_found(n.Scalar());
+  if (n.IsSequence()) return "a list of " + std::to_string(n.size()) + (n.size() == 1 ? " entry" : " entries");
+  return n.size() == 0 ? "an empty map" : "a map";
+}
+
+[[noreturn]] void expected(const Where& w, const YAML::Node& n, const std::string& what,
+                           const std::string& expectation) {
+  fail(w, n, what + ": expected " + expectation + ", found " + found(n));
+}
+
 struct Component {
   YAML::Node object;
   std::vector<std::string> params;
-  std::string file;
+  const YamlText* src;
 };
 
 struct LabelRec {
@@ -133,10 +162,17 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
   for (size_t i = 0; i < in.size();) {
     if (in.compare(i, 2, "${") == 0) {
       size_t end = in.find('}', i);
-      if (end == std::string::npos) fail(c.where, n, "unterminated ${ in \"" + in + "\"");
+      if (end == std::string::npos)
+        fail(c.where, n, "expected '}' to end a parameter, found " + quote_found(in.substr(i)));
       std::string key = in.substr(i + 2, end - i - 2);
       auto it = c.params.find(key);
-      if (it == c.params.end()) fail(c.where, n, "unknown parameter ${" + key + "}");
+      if (it == c.params.end()) {
+        std::string known;
+        for (const auto& p : c.params) known += (known.empty() ? "${" : ", ${") + p.first + "}";
+        fail(c.where, n,
+             "expected a parameter of the component" + (known.empty() ? "" : " (" + known + ")") + ", found " +
+                 quote_found("${" + key + "}"));
+      }
       out += it->second;
       i = end + 1;
     } else {
@@ -147,52 +183,79 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
 }
 
 std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a text");
+  if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, "a text");
   return subst(c, n, n.Scalar());
 }
 
-int64_t integer(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+// A text the runtime shows: ISO 8859-1, one byte a character.
+std::string latin1Text(const Ctx& c, const YAML::Node& n, const char* what) {
+  const std::string utf8 = str(c, n, what);
+  std::string latin1;
+  Latin1Fault fault;
+  if (utf8_to_latin1(utf8, &latin1, &fault)) return latin1;
+  // Point at the character itself when the source spells the text out.
+  YAML::Mark m = n.Mark();
+  if (c.where.src != nullptr && m.pos >= 0) {
+    const std::string& raw = c.where.src->bytes;
+    const size_t pos = static_cast<size_t>(m.pos);
+    const size_t q = pos < raw.size() && (raw[pos] == '"' || raw[pos] == '\'') ? 1 : 0;
+    const std::string before = utf8.substr(0, fault.at);
+    if (before.find('\n') == std::string::npos && raw.compare(pos + q, before.size(), before) == 0) {
+      m.pos += static_cast<int>(q + before.size());
+      m.column += static_cast<int>(q + before.size());
+    }
+  }
+  failAt(c.where, m,
+         std::string(what) + ": expected characters of ISO 8859-1, found " + latin1_fault_found(utf8, fault) + " in " +
+             quote_found(utf8));
+}
+
+// A whole number; `expectation` says what is wanted when it is not one.
+int64_t integer(const Ctx& c, const YAML::Node& n, const char* what, const std::string& expectation) {
+  if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, expectation);
   std::string s = subst(c, n, n.Scalar());
-  if (!s.empty() && s[0] == '#' && s.size() == 7) {
+  if (s.size() == 7 && s[0] == '#') {
     // "#RRGGBB" -> 0x00BBGGRR, the design's colour word.
-    unsigned v = 0;
-    if (std::sscanf(s.c_str() + 1, "%6x", &v) != 1) fail(c.where, n, std::string("bad colour ") + s);
+    if (!std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
+      fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
+    const unsigned v = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
     return static_cast<int64_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
   }
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(s.c_str(), &end, 0);
-  if (s.empty() || *end != 0) fail(c.where, n, std::string(what) + " must be a number, not \"" + s + "\"");
-  if (errno == ERANGE) fail(c.where, n, std::string(what) + " " + s + " does not fit a 64-bit number");
+  if (s.empty() || *end != 0 || errno == ERANGE)
+    fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
   return v;
 }
 
+std::string range(int64_t lo, int64_t hi) {
+  return "a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+}
+
 int32_t int32In(const Ctx& c, const YAML::Node& n, const char* what, int64_t lo, int64_t hi) {
-  int64_t v = integer(c, n, what);
-  if (v < lo || v > hi)
-    fail(c.where, n, std::string(what) + " out of range " + std::to_string(lo) + ".." + std::to_string(hi) + ": " +
-                         std::to_string(v));
+  const int64_t v = integer(c, n, what, range(lo, hi));
+  if (v < lo || v > hi) expected(c.where, n, what, range(lo, hi));
   return static_cast<int32_t>(v);
 }
 
 // A colour word: "#RRGGBB" or a number that fits 32 bits.
 int32_t colour(const Ctx& c, const YAML::Node& n, const char* what) {
-  const int64_t v = integer(c, n, what);
-  if (v < INT32_MIN || v > int64_t{UINT32_MAX})
-    fail(c.where, n, std::string(what) + " does not fit a 32-bit colour word: " + std::to_string(v));
+  static const char kColour[] = "a colour #RRGGBB or a 32-bit number";
+  const int64_t v = integer(c, n, what, kColour);
+  if (v < INT32_MIN || v > int64_t{UINT32_MAX}) expected(c.where, n, what, kColour);
   return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
 // A number in design units as NuvraFixed (decimal fractions allowed).
 NuvraFixed fixedIn(const Ctx& c, const YAML::Node& n, const char* what) {
-  if (!n.IsDefined() || !n.IsScalar()) fail(c.where, n, std::string(what) + " must be a number");
+  static const char kFixed[] = "a finite number from -100000 to 100000";
+  if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, kFixed);
   std::string s = subst(c, n, n.Scalar());
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != 0 || !std::isfinite(v))
-    fail(c.where, n, std::string(what) + " must be a finite number, not \"" + s + "\"");
-  if (v < -100000 || v > 100000) fail(c.where, n, std::string(what) + " out of range -100000..100000: " + s);
+  if (s.empty() || *end != 0 || !std::isfinite(v) || v < -100000 || v > 100000)
+    fail(c.where, n, std::string(what) + ": expected " + kFixed + ", found " + quote_found(s));
   double scaled = v * 16384.0;
   return static_cast<NuvraFixed>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
@@ -201,22 +264,40 @@ bool boolean(const Ctx& c, const YAML::Node& n, const char* what) {
   std::string s = str(c, n, what);
   if (s == "true" || s == "yes") return true;
   if (s == "false" || s == "no") return false;
-  fail(c.where, n, std::string(what) + " must be true or false");
+  fail(c.where, n, std::string(what) + ": expected true or false, found " + quote_found(s));
+}
+
+// A list (or nothing, which is an empty list).
+YAML::Node list(const Ctx& c, const YAML::Node& n, const char* what) {
+  if (n.IsDefined() && !n.IsNull() && !n.IsSequence()) expected(c.where, n, what, "a list");
+  return n;
+}
+
+// A map (or nothing, which is an empty map).
+YAML::Node mapOf(const Ctx& c, const YAML::Node& n, const char* what) {
+  if (n.IsDefined() && !n.IsNull() && !n.IsMap()) expected(c.where, n, what, "a map");
+  return n;
 }
 
 std::vector<int32_t> numbers(const Ctx& c, const YAML::Node& n, const char* what, size_t count) {
-  if (!n.IsDefined() || !n.IsSequence() || n.size() != count) {
-    fail(c.where, n, std::string(what) + " must be a list of " + std::to_string(count) + " numbers");
-  }
+  if (!n.IsDefined() || !n.IsSequence() || n.size() != count)
+    expected(c.where, n, what, "a list of " + std::to_string(count) + " numbers");
   std::vector<int32_t> v;
   for (const auto& e : n) v.push_back(int32In(c, e, what, -32768, 32767));
   return v;
 }
 
+std::string joined(const std::set<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
 void checkKeys(const Ctx& c, const YAML::Node& n, const std::set<std::string>& allowed) {
+  if (!n.IsMap()) fail(c.where, n, "expected a map of " + joined(allowed) + ", found " + found(n));
   for (const auto& kv : n) {
-    std::string k = kv.first.Scalar();
-    if (allowed.count(k) == 0) fail(c.where, kv.first, "unknown key '" + k + "'");
+    if (!kv.first.IsScalar() || allowed.count(kv.first.Scalar()) == 0)
+      fail(c.where, kv.first, "expected one of the keys " + joined(allowed) + ", found " + found(kv.first));
   }
 }
 
@@ -228,77 +309,94 @@ NuvraTransform identity() {
 
 class Compiler {
  public:
-  explicit Compiler(Design& d) : d_(d) {}
+  Compiler(Design& d, bool logicNames) : d_(d), logicNames_(logicNames) {}
 
-  void definitions(const YAML::Node& root, const std::string& file) {
-    Ctx c;
-    c.where.file = file;
-    checkKeys(c, root, {"window", "fonts", "brushes", "patterns", "components", "objects", "names", "initial"});
+  void definitions(const YAML::Node& root, const YamlText& src) {
+    const Ctx c = fileCtx(src);
     if (root["window"]) {
       const YAML::Node& w = root["window"];
-      if (d_.windowSet) fail(c.where, w, "the window is set twice");
+      if (d_.windowSet) fail(c.where, w, "window: expected one window in the design, found a second");
       d_.windowSet = true;
       checkKeys(c, w, {"width", "height", "background"});
       if (w["width"]) d_.width = int32In(c, w["width"], "width", 1, 4096);
       if (w["height"]) d_.height = int32In(c, w["height"], "height", 1, 4096);
       if (w["background"]) d_.background = colour(c, w["background"], "background");
     }
-    for (const auto& f : root["fonts"]) {
-      checkKeys(c, f, {"name", "xlfd", "width", "height", "ttf", "pixels"});
-      std::string name = str(c, f["name"], "font name");
-      if (d_.fontNames.count(name)) fail(c.where, f, "font '" + name + "' defined twice");
+    for (const auto& f : list(c, root["fonts"], "fonts")) {
+      const Ctx fc = within(c, f);
+      checkKeys(fc, f, {"name", "xlfd", "width", "height", "ttf", "pixels"});
+      const std::string name = newName(fc, f["name"], d_.fontNames, "font name");
       d_.fontNames[name] = static_cast<int32_t>(d_.fonts.size());
-      FontRec rec{str(c, f["xlfd"], "xlfd"), int32In(c, f["width"], "width", 1, 255),
-                  int32In(c, f["height"], "height", 1, 255), font_default_ttf(), 0};
-      if (f["ttf"]) rec.ttf = str(c, f["ttf"], "ttf");
-      rec.pixels = f["pixels"] ? int32In(c, f["pixels"], "pixels", 4, 200) : rec.height;
+      FontRec rec{str(fc, f["xlfd"], "xlfd"), int32In(fc, f["width"], "width", 1, 255),
+                  int32In(fc, f["height"], "height", 1, 255), font_default_ttf(), 0};
+      if (f["ttf"]) rec.ttf = str(fc, f["ttf"], "ttf");
+      rec.pixels = f["pixels"] ? int32In(fc, f["pixels"], "pixels", 4, 200) : rec.height;
       d_.fonts.push_back(rec);
     }
-    for (const auto& b : root["brushes"]) {
-      checkKeys(c, b, {"name", "width"});
-      std::string name = str(c, b["name"], "brush name");
-      if (d_.brushNames.count(name)) fail(c.where, b, "brush '" + name + "' defined twice");
+    for (const auto& b : list(c, root["brushes"], "brushes")) {
+      const Ctx bc = within(c, b);
+      checkKeys(bc, b, {"name", "width"});
+      const std::string name = newName(bc, b["name"], d_.brushNames, "brush name");
       d_.brushNames[name] = static_cast<int32_t>(d_.brushes.size());
-      d_.brushes.push_back(HmiBrush{static_cast<uint16_t>(int32In(c, b["width"], "width", 0, 255)), 0, 0, 0});
+      d_.brushes.push_back(HmiBrush{static_cast<uint16_t>(int32In(bc, b["width"], "width", 0, 255)), 0, 0, 0});
     }
-    for (const auto& p : root["patterns"]) {
-      checkKeys(c, p, {"name", "rows"});
-      std::string name = str(c, p["name"], "pattern name");
-      if (d_.patternNames.count(name)) fail(c.where, p, "pattern '" + name + "' defined twice");
-      if (!p["rows"].IsSequence() || p["rows"].size() != 16) fail(c.where, p, "a pattern has 16 rows");
+    for (const auto& p : list(c, root["patterns"], "patterns")) {
+      const Ctx pc = within(c, p);
+      checkKeys(pc, p, {"name", "rows"});
+      const std::string name = newName(pc, p["name"], d_.patternNames, "pattern name");
+      if (!p["rows"].IsSequence() || p["rows"].size() != 16)
+        expected(pc.where, p["rows"], "rows", "a list of 16 numbers");
       HmiPattern rec{};
-      for (size_t i = 0; i < 16; ++i) rec.rows[i] = static_cast<uint16_t>(int32In(c, p["rows"][i], "row", 0, 65535));
+      for (size_t i = 0; i < 16; ++i) rec.rows[i] = static_cast<uint16_t>(int32In(pc, p["rows"][i], "row", 0, 65535));
       rec.kind = HMI_PATTERN_SOLID;
       d_.patternNames[name] = static_cast<int32_t>(d_.patterns.size());
       d_.patterns.push_back(rec);
     }
-    for (const auto& kv : root["components"]) {
-      std::string name = kv.first.Scalar();
-      if (d_.components.count(name)) fail(c.where, kv.first, "component '" + name + "' defined twice");
-      Ctx cc = c;
+    for (const auto& kv : mapOf(c, root["components"], "components")) {
+      const std::string name = newName(c, kv.first, d_.components, "component name");
+      const Ctx cc = within(c, kv.second);
       checkKeys(cc, kv.second, {"params", "object"});
       Component comp;
-      comp.file = file;
+      comp.src = &src;
       comp.object = kv.second["object"];
-      if (!comp.object.IsMap()) fail(c.where, kv.second, "component '" + name + "' needs an object");
-      for (const auto& p : kv.second["params"]) comp.params.push_back(p.Scalar());
+      if (!comp.object.IsMap()) expected(cc.where, comp.object, "object", "the component's object, a map");
+      for (const auto& p : list(cc, kv.second["params"], "params")) {
+        if (!p.IsScalar() || p.Scalar().empty()) expected(cc.where, p, "params", "parameter names");
+        comp.params.push_back(p.Scalar());
+      }
       d_.components[name] = comp;
     }
   }
 
-  void objects(const YAML::Node& root, const std::string& file) {
-    Ctx c;
-    c.where.file = file;
-    for (const auto& o : root["objects"]) {
+  void objects(const YAML::Node& root, const YamlText& src) {
+    const Ctx c = fileCtx(src);
+    for (const auto& o : list(c, root["objects"], "objects")) {
       HmiObjRef r = build(o, c, -1, Override{});
       if (r.kind != HMI_REF_DYNAMIC) fail(c.where, o, "top-level objects cannot be static");
       d_.sequence.push_back(r);
     }
-    for (const auto& n : root["names"]) d_.names[str(c, n, "name")];
-    for (const auto& kv : root["initial"]) {
-      std::string name = kv.first.Scalar();
+    for (const auto& n : list(c, root["names"], "names")) {
+      const std::string name = str(c, n, "name");
+      checkName(c, n, name);
+      d_.names[name];
+    }
+    for (const auto& kv : mapOf(c, root["initial"], "initial")) {
+      const std::string name = str(c, kv.first, "animation name");
       d_.initial[name] = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
     }
+  }
+
+  // Refuses names the runtime keeps for itself and, with the logic's names
+  // checked, the one the design must leave out.
+  void checkName(const Ctx& c, const YAML::Node& n, const std::string& name) const {
+    for (const char* r : kReservedNames) {
+      if (name == r)
+        fail(c.where, n, "expected an animation name the runtime does not reserve, found " + quote_found(name));
+    }
+    if (logicNames_ && name == kAbsentLogicName)
+      fail(c.where, n,
+           std::string("expected another animation name: the logic asks for \"") + kAbsentLogicName +
+               "\", and the design must leave it out");
   }
 
  private:
@@ -308,7 +406,30 @@ class Compiler {
     NuvraFixed dx = 0, dy = 0;
   };
 
+  // A name a definition brings into the design.
+  template <typename Names>
+  static std::string newName(const Ctx& c, const YAML::Node& n, const Names& names, const char* what) {
+    std::string name = str(c, n, what);
+    if (names.count(name))
+      fail(c.where, n, std::string(what) + ": expected a new name, found " + quote_found(name) + " again");
+    return name;
+  }
+
+  static Ctx fileCtx(const YamlText& src) {
+    Ctx c;
+    c.where.file = src.path;
+    c.where.src = &src;
+    return c;
+  }
+  // The context of a map of the source, which names its place when a key is missing.
+  static Ctx within(const Ctx& c, const YAML::Node& n) {
+    Ctx inner = c;
+    if (n.IsDefined()) inner.where.at = n.Mark();
+    return inner;
+  }
+
   Design& d_;
+  bool logicNames_;
   size_t built_ = 0;
 
   int32_t basetransFor(const HmiBasetrans& b) {
@@ -331,7 +452,7 @@ class Compiler {
   NuvraTransform matrixOf(const Ctx& c, const YAML::Node& n) {
     NuvraTransform t = identity();
     if (n["scale"]) {
-      if (!n["scale"].IsSequence() || n["scale"].size() != 2) fail(c.where, n["scale"], "scale is [sx, sy]");
+      if (!n["scale"].IsSequence() || n["scale"].size() != 2) expected(c.where, n["scale"], "scale", "[sx, sy]");
       t.a = fixedIn(c, n["scale"][0], "scale");
       t.d = fixedIn(c, n["scale"][1], "scale");
     }
@@ -340,7 +461,7 @@ class Compiler {
   }
 
   void point(const Ctx& c, const YAML::Node& n, const char* what, NuvraFixed* x, NuvraFixed* y) {
-    if (!n.IsSequence() || n.size() != 2) fail(c.where, n, std::string(what) + " is [x, y]");
+    if (!n.IsSequence() || n.size() != 2) expected(c.where, n, what, "[x, y]");
     *x = fixedIn(c, n[0], what);
     *y = fixedIn(c, n[1], what);
   }
@@ -348,12 +469,14 @@ class Compiler {
   int32_t lookup(const Ctx& c, const YAML::Node& n, const std::map<std::string, int32_t>& m, const char* what) {
     std::string name = str(c, n, what);
     auto it = m.find(name);
-    if (it == m.end()) fail(c.where, n, std::string("unknown ") + what + " '" + name + "'");
+    if (it == m.end())
+      fail(c.where, n, std::string(what) + ": expected a " + what + " the design defines, found " + quote_found(name));
     return it->second;
   }
 
   void bind(const Ctx& c, const YAML::Node& n, const std::string& name, int32_t func) {
-    if (name.empty()) fail(c.where, n, "an animation name is empty");
+    if (name.empty()) expected(c.where, n, "anim", "an animation name");
+    checkName(c, n, name);
     d_.names[name].push_back(func);
   }
 
@@ -362,13 +485,15 @@ class Compiler {
     return static_cast<int32_t>(d_.funcs.size() - 1);
   }
 
-  void stateFunctions(const Ctx& c, const YAML::Node& list, int32_t obj) {
+  void stateFunctions(const Ctx& outer, const YAML::Node& fns, int32_t obj) {
     const HmiDobj& o = d_.dobjs[obj];
-    for (const auto& fn : list) {
+    for (const auto& fn : list(outer, fns, "states")) {
+      const Ctx& c = within(outer, fn);
       checkKeys(c, fn, {"anim", "edge", "values"});
       std::string anim = str(c, fn["anim"], "anim");
       bool edge = fn["edge"] && boolean(c, fn["edge"], "edge");
-      if (!fn["values"].IsSequence() || fn["values"].size() == 0) fail(c.where, fn, "a state animation needs values");
+      if (!fn["values"].IsSequence() || fn["values"].size() == 0)
+        expected(c.where, fn["values"], "values", "a list of at least one state");
       int32_t first = static_cast<int32_t>(d_.states.size());
       bool haveLast = false;
       int32_t last = 0;
@@ -376,19 +501,20 @@ class Compiler {
         checkKeys(c, s, {"value", "hidden", "at", "scale", "rotate", "about", "fg", "bg", "brush", "pattern", "alpha", "keep"});
         HmiState st{};
         st.value = int32In(c, s["value"], "value", INT32_MIN, INT32_MAX);
-        if (haveLast && st.value <= last) fail(c.where, s, "state values must rise");
+        if (haveLast && st.value <= last)
+          expected(c.where, s["value"], "value", "a value above " + std::to_string(last) + " (state values rise)");
         haveLast = true;
         last = st.value;
         st.flags = edge ? HMI_STATE_EDGE : 0;
         if (s["hidden"] && boolean(c, s["hidden"], "hidden")) st.flags |= HMI_STATE_HIDDEN;
-        for (const auto& k : s["keep"]) {
+        for (const auto& k : list(c, s["keep"], "keep")) {
           std::string what = str(c, k, "keep");
           if (what == "fg") st.flags |= HMI_STATE_KEEP_FG;
           else if (what == "bg") st.flags |= HMI_STATE_KEEP_BG;
           else if (what == "brush") st.flags |= HMI_STATE_KEEP_BRUSH;
           else if (what == "pattern") st.flags |= HMI_STATE_KEEP_PATTERN;
           else if (what == "alpha") st.flags |= HMI_STATE_KEEP_ALPHA;
-          else fail(c.where, k, "keep takes fg, bg, brush, pattern or alpha");
+          else expected(c.where, k, "keep", "fg, bg, brush, pattern or alpha");
         }
         NuvraTransform m = matrixOf(c, s);
         st.basetrans = (s["scale"] || s["rotate"]) ? basetransFor(HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
@@ -416,26 +542,27 @@ class Compiler {
         d_.states.push_back(st);
       }
       int32_t count = static_cast<int32_t>(d_.states.size()) - first;
-      if (count > 32767) fail(c.where, fn, "too many states");
-      bind(c, fn, anim, addFunc(HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
+      if (count > 32767) expected(c.where, fn["values"], "values", "at most 32767 states");
+      bind(c, fn["anim"], anim, addFunc(HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
     }
   }
 
   uint8_t customFlags(const Ctx& c, const YAML::Node& n) {
     uint8_t flags = 0;
-    for (const auto& f : n) {
+    for (const auto& f : list(c, n, "flags")) {
       std::string what = str(c, f, "flag");
       if (what == "accept_equal") flags |= HMI_CUST_ACCEPT_EQUAL;
       else if (what == "refuse") flags |= HMI_CUST_REFUSE_RANGE;
       else if (what == "clamp") flags |= HMI_CUST_CLAMP;
       else if (what == "zero") flags |= HMI_CUST_ZERO_RANGE;
-      else fail(c.where, f, "flags are accept_equal, refuse, clamp or zero");
+      else expected(c.where, f, "flag", "accept_equal, refuse, clamp or zero");
     }
     return flags;
   }
 
-  void customNumbers(const Ctx& c, const YAML::Node& list, int32_t obj, bool fixed) {
-    for (const auto& v : list) {
+  void customNumbers(const Ctx& outer, const YAML::Node& values, int32_t obj, bool fixed) {
+    for (const auto& v : list(outer, values, fixed ? "fixeds" : "ints")) {
+      const Ctx c = within(outer, v);
       checkKeys(c, v, {"anim", "code", "value", "min", "max", "flags"});
       HmiCustI rec{};
       rec.code = int32In(c, v["code"], "code", 0, INT32_MAX);
@@ -451,7 +578,7 @@ class Compiler {
         d_.custI.push_back(rec);
         f = addFunc(HMI_FUNC_CUSTOM_INT, static_cast<int32_t>(d_.custI.size() - 1), 1, obj);
       }
-      if (v["anim"]) bind(c, v, str(c, v["anim"], "anim"), f);
+      if (v["anim"]) bind(c, v["anim"], str(c, v["anim"], "anim"), f);
     }
   }
 
@@ -485,25 +612,29 @@ class Compiler {
   }
 
   HmiObjRef build(const YAML::Node& n, const Ctx& parentCtx, int32_t parent, const Override& ov) {
-    Ctx c = parentCtx;
-    if (!n.IsMap()) fail(c.where, n, "an object is a map with one of group, deck, clip, rect, line, label, textio, image, use");
+    Ctx c = within(parentCtx, n);
+    const std::string kinds = joined(kindKeys());
+    if (!n.IsMap()) expected(c.where, n, "object", "a map with one of " + kinds);
     std::string kind;
     for (const auto& kv : n) {
-      if (kindKeys().count(kv.first.Scalar())) {
-        if (!kind.empty()) fail(c.where, n, "an object has one kind, not " + kind + " and " + kv.first.Scalar());
+      if (kv.first.IsScalar() && kindKeys().count(kv.first.Scalar())) {
+        if (!kind.empty())
+          fail(c.where, kv.first, "expected one kind of object, found " + kind + " and " + kv.first.Scalar());
         kind = kv.first.Scalar();
       }
     }
-    if (kind.empty()) fail(c.where, n, "an object needs one of group, deck, clip, rect, line, label, textio, image, use");
-    if (++c.depth > 64) fail(c.where, n, "objects nest too deep");
+    if (kind.empty()) fail(c.where, n, "object: expected one of the keys " + kinds + ", found none");
+    if (++c.depth > 64) fail(c.where, n, "expected objects nested at most 64 deep, found one more inside");
     if (kind == "use") return instantiate(n, c, parent, ov);
     // Components and aliases repeat what they name: stop as the count passes the bound.
-    if (++built_ > kMaxObjects) fail(c.where, n, "the design expands past " + std::to_string(kMaxObjects) + " objects");
+    if (++built_ > kMaxObjects)
+      fail(c.where, n, "the design expands past the " + std::to_string(kMaxObjects) + " objects it may hold");
 
     std::string name = ov.has ? ov.name : str(c, n[kind], "object name");
     c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
-    if (name.empty()) fail(c.where, n, "an object needs a name");
-    if (!d_.objectPaths.insert(c.where.path).second) fail(c.where, n, "two objects have this name here");
+    if (name.empty()) fail(c.where, n, "object name: expected a name, found \"\"");
+    if (!d_.objectPaths.insert(c.where.path).second)
+      fail(c.where, n, "object name: expected a name no other object has here, found " + quote_found(name) + " again");
 
     static const std::set<std::string> common = {"at", "scale", "rotate", "pivot", "fg", "bg", "brush", "pattern",
                                                  "alpha", "layer", "hidden", "static", "states", "ints", "fixeds",
@@ -551,7 +682,8 @@ class Compiler {
     } else if (kind == "line") {
       type = HMI_TYPE_LINE;
       const YAML::Node& pts = n["points"];
-      if (!pts.IsSequence() || pts.size() < 1 || pts.size() > 6) fail(c.where, n, "a line has 1 to 6 points");
+      if (!pts.IsSequence() || pts.size() < 1 || pts.size() > 6)
+        expected(c.where, pts, "points", "a list of 1 to 6 points");
       int32_t first = static_cast<int32_t>(d_.coords.size());
       for (const auto& p : pts) {
         auto v = numbers(c, p, "point", 2);
@@ -561,11 +693,11 @@ class Compiler {
       typeIndex = static_cast<int32_t>(d_.lines.size() - 1);
     } else if (kind == "label") {
       type = HMI_TYPE_LABEL;
-      text = n["text"] ? str(c, n["text"], "text") : "";
+      text = n["text"] ? latin1Text(c, n["text"], "text") : "";
       typeIndex = labelFor(c, n, text);
     } else if (kind == "textio") {
       type = HMI_TYPE_TEXTIO;
-      text = n["text"] ? str(c, n["text"], "text") : "";
+      text = n["text"] ? latin1Text(c, n["text"], "text") : "";
       HmiTextio t{};
       t.label = labelFor(c, n, text);
       t.alignment = static_cast<int8_t>(n["align"] ? int32In(c, n["align"], "align", 0, 7) : 0);
@@ -601,12 +733,12 @@ class Compiler {
 
     if (n["static"] && boolean(c, n["static"], "static")) {
       if (type != HMI_TYPE_RECT && type != HMI_TYPE_LINE && type != HMI_TYPE_LABEL) {
-        fail(c.where, n, "only rect, line and label objects can be static");
+        fail(c.where, n["static"], "static: expected a rect, line or label, found a " + kind);
       }
-      if (n["states"] || n["ints"] || n["fixeds"] || n["strings"] || n["scale"] || n["rotate"] || n["pivot"]) {
-        fail(c.where, n, "a static object has no animations and no turn");
+      for (const char* k : {"states", "ints", "fixeds", "strings", "scale", "rotate", "pivot"}) {
+        if (n[k]) fail(c.where, n[k], std::string("static: expected no animations and no turn, found ") + k);
       }
-      if (parent < 0) fail(c.where, n, "a static object needs a parent");
+      if (parent < 0) fail(c.where, n["static"], "static: expected an object with a parent, found a top-level one");
       HmiSobj s{};
       s.foreground = fg;
       s.background = bg;
@@ -650,53 +782,59 @@ class Compiler {
     stateFunctions(c, n["states"], self);
     customNumbers(c, n["ints"], self, false);
     customNumbers(c, n["fixeds"], self, true);
-    for (const auto& s : n["strings"]) {
-      checkKeys(c, s, {"anim", "code", "text", "pass_through"});
-      customString(c, s, self, int32In(c, s["code"], "code", 0, INT32_MAX), s["text"] ? str(c, s["text"], "text") : "",
-                   s["pass_through"] && boolean(c, s["pass_through"], "pass_through"),
-                   s["anim"] ? str(c, s["anim"], "anim") : "");
+    for (const auto& s : list(c, n["strings"], "strings")) {
+      const Ctx sc = within(c, s);
+      checkKeys(sc, s, {"anim", "code", "text", "pass_through"});
+      customString(sc, s["anim"], self, int32In(sc, s["code"], "code", 0, INT32_MAX),
+                   s["text"] ? latin1Text(sc, s["text"], "text") : "",
+                   s["pass_through"] && boolean(sc, s["pass_through"], "pass_through"),
+                   s["anim"] ? str(sc, s["anim"], "anim") : "");
     }
     // A text object takes each character of its key text itself.
-    if (kind == "textio" && n["anim"]) customString(c, n, self, 2, text, true, str(c, n["anim"], "anim"));
-    if (kind == "image" && n["anim"]) customString(c, n, self, 1, text, false, str(c, n["anim"], "anim"));
+    if (kind == "textio" && n["anim"]) customString(c, n["anim"], self, 2, text, true, str(c, n["anim"], "anim"));
+    if (kind == "image" && n["anim"]) customString(c, n["anim"], self, 1, text, false, str(c, n["anim"], "anim"));
     int32_t firstCard = -1;
     int32_t initialCard = 0;
     if (kind == "deck") {
       const YAML::Node& cards = n["cards"];
-      if (!cards.IsSequence() || cards.size() == 0) fail(c.where, n, "a deck needs cards");
-      if (cards.size() > 32767) fail(c.where, n, "too many cards");
+      if (!cards.IsSequence() || cards.size() == 0 || cards.size() > 32767)
+        expected(c.where, cards, "cards", "a list of 1 to 32767 cards");
       firstCard = static_cast<int32_t>(d_.decks.size());
       d_.decks.resize(d_.decks.size() + cards.size());
       initialCard = n["initial"] ? int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX) : 0;
       int32_t f = addFunc(HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
       if (n["anim"]) {
         std::string anim = str(c, n["anim"], "anim");
-        bind(c, n, anim, f);
+        bind(c, n["anim"], anim, f);
         auto it = d_.initial.find(anim);
-        if (it != d_.initial.end() && it->second != initialCard) fail(c.where, n, "decks of '" + anim + "' start on different cards");
+        if (it != d_.initial.end() && it->second != initialCard)
+          fail(c.where, n["anim"],
+               "anim: expected the decks of " + quote_found(anim) + " to start on one card, found " +
+                   std::to_string(it->second) + " and " + std::to_string(initialCard));
         d_.initial[anim] = initialCard;
       }
     }
     int32_t funcCount = static_cast<int32_t>(d_.funcs.size()) - firstFunc;
-    if (funcCount > 32767) fail(c.where, n, "too many functions");
+    if (funcCount > 32767) fail(c.where, n, "expected at most 32767 animation functions on an object, found more");
     d_.dobjs[self].firstFunc = funcCount > 0 ? firstFunc : -1;
     d_.dobjs[self].funcCount = static_cast<int16_t>(funcCount);
 
     if (kind == "group" || kind == "clip") {
-      if (n["children"] && !n["children"].IsSequence()) fail(c.where, n, "children is a list");
-      auto run = childRun(n["children"], c, self);
+      auto run = childRun(list(c, n["children"], "children"), c, self);
       d_.dobjs[self].firstChild = run.first;
       d_.dobjs[self].childCount = static_cast<int16_t>(run.second);
     } else if (kind == "deck") {
       std::set<int32_t> seen;
       for (size_t i = 0; i < n["cards"].size(); ++i) {
         const YAML::Node& card = n["cards"][i];
-        checkKeys(c, card, {"value", "children"});
-        int32_t value = int32In(c, card["value"], "card value", INT32_MIN, INT32_MAX);
-        if (!seen.insert(value).second) fail(c.where, card, "two cards have the value " + std::to_string(value));
-        Ctx cardCtx = c;
+        Ctx cardCtx = within(c, card);
+        checkKeys(cardCtx, card, {"value", "children"});
+        int32_t value = int32In(cardCtx, card["value"], "card value", INT32_MIN, INT32_MAX);
+        if (!seen.insert(value).second)
+          fail(cardCtx.where, card["value"],
+               "card value: expected a value no other card has, found " + std::to_string(value) + " again");
         cardCtx.where.path = c.where.path + "[" + std::to_string(value) + "]";
-        auto run = childRun(card["children"], cardCtx, self);
+        auto run = childRun(list(cardCtx, card["children"], "children"), cardCtx, self);
         d_.decks[firstCard + static_cast<int32_t>(i)] = HmiDeck{value, run.first, run.second};
         if (value == initialCard) {
           d_.dobjs[self].firstChild = run.first;
@@ -704,7 +842,7 @@ class Compiler {
         }
       }
     } else if (n["children"]) {
-      fail(c.where, n, "only groups, clips and deck cards have children");
+      fail(c.where, n["children"], "children: expected a group, clip or deck card, found a " + kind);
     }
     return HmiObjRef{HMI_REF_DYNAMIC, self};
   }
@@ -712,7 +850,8 @@ class Compiler {
   std::pair<int32_t, int32_t> childRun(const YAML::Node& list, const Ctx& c, int32_t self) {
     std::vector<HmiObjRef> refs;
     for (const auto& ch : list) refs.push_back(build(ch, c, self, Override{}));
-    if (refs.size() > 32767) fail(c.where, list, "too many children");
+    if (refs.size() > 32767)
+      fail(c.where, list, "children: expected at most 32767, found " + std::to_string(refs.size()));
     if (refs.empty()) return {-1, 0};
     int32_t first = static_cast<int32_t>(d_.children.size());
     d_.children.insert(d_.children.end(), refs.begin(), refs.end());
@@ -723,24 +862,36 @@ class Compiler {
     checkKeys(c, n, {"use", "name", "args", "at"});
     std::string compName = str(c, n["use"], "component");
     auto it = d_.components.find(compName);
-    if (it == d_.components.end()) fail(c.where, n, "unknown component '" + compName + "'");
+    if (it == d_.components.end())
+      fail(c.where, n["use"], "use: expected a component the design defines, found " + quote_found(compName));
     const Component& comp = it->second;
     Ctx inner;
-    inner.where.file = comp.file + " (component " + compName + ", used at " + c.where.file + ":" +
-                       std::to_string(n.Mark().line + 1) + ")";
+    inner.where.file = comp.src->path + " (component " + compName + ", used at " + c.where.file + ":" +
+                       lineColumn(c.where, n.Mark()) + ")";
+    inner.where.src = comp.src;
     inner.where.path = c.where.path;
     inner.depth = c.depth;
     Override o;
     o.has = true;
     o.name = ov.has ? ov.name : str(c, n["name"], "name");
     inner.params["name"] = o.name;
+    const YAML::Node args = mapOf(c, n["args"], "args");
     for (const auto& p : comp.params) {
-      if (!n["args"] || !n["args"][p]) fail(c.where, n, "component '" + compName + "' needs the argument '" + p + "'");
-      inner.params[p] = str(c, n["args"][p], "argument");
+      if (!args || !args[p]) {
+        fail(c.where, args,
+             "args: expected the argument " + quote_found(p) + " of component " + quote_found(compName) +
+                 ", found none");
+      }
+      inner.params[p] = str(c, args[p], "argument");
     }
-    for (const auto& kv : n["args"]) {
-      if (std::find(comp.params.begin(), comp.params.end(), kv.first.Scalar()) == comp.params.end()) {
-        fail(c.where, kv.first, "component '" + compName + "' has no parameter '" + kv.first.Scalar() + "'");
+    for (const auto& kv : args) {
+      if (!kv.first.IsScalar() ||
+          std::find(comp.params.begin(), comp.params.end(), kv.first.Scalar()) == comp.params.end()) {
+        std::string known;
+        for (const auto& p : comp.params) known += (known.empty() ? "" : ", ") + p;
+        fail(c.where, kv.first,
+             "args: expected a parameter of component " + quote_found(compName) +
+                 (known.empty() ? " (it has none)" : " (" + known + ")") + ", found " + found(kv.first));
       }
     }
     o.dx = ov.dx;
@@ -757,18 +908,52 @@ class Compiler {
 
 // ---------------------------------------------------------------- checks
 
-void checkNames(const Design& d, bool logicNames) {
-  for (const char* r : kReservedNames) {
-    if (d.names.count(r)) throw CompileError(std::string("the name \"") + r + "\" is reserved by the runtime");
+// A file of the design is a map of its parts.
+void checkRoot(const YAML::Node& root, const YamlText& src) {
+  static const std::set<std::string> kParts = {"window",     "fonts",   "brushes", "patterns",
+                                               "components", "objects", "names",   "initial"};
+  Ctx c;
+  c.where.file = src.path;
+  c.where.src = &src;
+  if (root.IsNull() || (root.IsMap() && root.size() == 0)) {
+    // What the designer sees in the file, not what the parser makes of it.
+    bool blank = true, comments = false;
+    std::istringstream lines(src.bytes);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t k = line.find_first_not_of(" \t\r");
+      if (k == std::string::npos) continue;
+      if (line[k] == '#')
+        comments = true;
+      else
+        blank = false;
+    }
+    const std::string what = !blank ? found(root) : comments ? "only comments" : "an empty file";
+    throw CompileError(src.path + ": expected a map of the design's parts (" + joined(kParts) + "), found " + what);
   }
-  if (!logicNames) return;
-  std::string missing;
+  if (!root.IsMap()) {
+    throw CompileError(src.where(root.Mark()) + ": expected a map of the design's parts (" + joined(kParts) +
+                       "), found " + found(root));
+  }
+  checkKeys(c, root, kParts);
+}
+
+// The names the logic looks up; reserved names were refused where they were bound.
+void checkLogicNames(const Design& d) {
+  std::vector<std::string> missing;
+  size_t wanted = 0;
   for (const char* n : kLogicNames) {
     if (std::strcmp(n, kAbsentLogicName) == 0) continue;
-    if (!d.names.count(n)) missing += std::string(missing.empty() ? "" : ", ") + n;
+    ++wanted;
+    if (!d.names.count(n)) missing.push_back(n);
   }
-  if (!missing.empty()) throw CompileError("the design lacks animation names the logic uses: " + missing);
-  if (d.names.count(kAbsentLogicName)) throw CompileError(std::string("the design must not bind ") + kAbsentLogicName);
+  if (missing.empty()) return;
+  // A few names say which part is missing; all of them would fill a screen.
+  constexpr size_t kShown = 5;
+  std::string list;
+  for (size_t i = 0; i < missing.size() && i < kShown; ++i) list += (i ? ", " : "") + missing[i];
+  if (missing.size() > kShown) list += " and " + std::to_string(missing.size() - kShown) + " more";
+  throw CompileError("expected the " + std::to_string(wanted) + " animation names the logic uses, found " +
+                     std::to_string(missing.size()) + " of them missing: " + list);
 }
 
 // ---------------------------------------------------------------- baking
@@ -874,23 +1059,6 @@ void loadRouting(const Design& d, std::vector<std::string>& strings) {
 
 // ---------------------------------------------------------------- output
 
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += static_cast<char>(ch);
-    } else if (ch >= 0x20 && ch < 0x7F && ch != '?') {
-      out += static_cast<char>(ch);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", ch);
-      out += buf;
-    }
-  }
-  return out + "\"";
-}
-
 std::string tr(const NuvraTransform& t) {
   std::ostringstream s;
   s << "{" << t.a << ", " << t.b << ", " << t.c << ", " << t.d << ", " << t.tx << ", " << t.ty << ", " << t.angle
@@ -981,7 +1149,7 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
     return s.str();
   });
   e.table("HmiLabel", "hmi_labels", false, d.labels, [](const LabelRec& l, size_t) {
-    return "{" + quoted(l.text) + ", " + std::to_string(l.font) + ", " + bx(l.box) + "}";
+    return "{" + c_literal(l.text) + ", " + std::to_string(l.font) + ", " + bx(l.box) + "}";
   });
   e.table("HmiClip", "hmi_clips", false, d.clips, [](const HmiClip& k, size_t) {
     std::ostringstream s;
@@ -1014,7 +1182,7 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
     for (int32_t f : n.second) findexs.push_back(HmiFuncFIndex{0, f});
   }
   e.table("HmiFuncIndex", "hmi_funcIndex", true, names, [&](const auto& n, size_t i) {
-    return "{" + quoted(n.first) + ", " + std::to_string(firsts[i]) + ", " + std::to_string(n.second.size()) + "}";
+    return "{" + c_literal(n.first) + ", " + std::to_string(firsts[i]) + ", " + std::to_string(n.second.size()) + "}";
   });
   e.table("HmiFuncFIndex", "hmi_funcFIndexs", true, findexs, [](const HmiFuncFIndex& f, size_t) {
     return "{" + std::to_string(f.kind) + ", " + std::to_string(f.func) + "}";
@@ -1048,7 +1216,7 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
   e.table("HmiCustF", "hmi_custF", false, d.custF, cust);
   out << "\n";
   for (size_t i = 0; i < d.custS.size(); ++i) {
-    out << "static char hmi_custS_text_" << i << "[] = " << quoted(d.custS[i].text) << ";\n";
+    out << "static char hmi_custS_text_" << i << "[] = " << c_literal(d.custS[i].text) << ";\n";
   }
   e.table("HmiCustS", "hmi_custS", false, d.custS, [](const CustSRec& c, size_t i) {
     return "{" + std::to_string(c.code) + ", " + std::to_string(c.flags) + ", hmi_custS_text_" + std::to_string(i) +
@@ -1073,7 +1241,7 @@ void emit(const Design& d, std::ostream& out, const std::vector<std::string>& so
   });
   out << "\n";
   for (size_t i = 0; i < d.images.size(); ++i) {
-    out << "static char hmi_image_file_" << i << "[] = " << quoted(d.images[i].first) << ";\n";
+    out << "static char hmi_image_file_" << i << "[] = " << c_literal(d.images[i].first) << ";\n";
   }
   e.table("HmiImageObj", "hmi_imageobjs", false, d.images, [](const auto& im, size_t i) {
     return "{hmi_image_file_" + std::to_string(i) + ", 0, " + std::to_string(im.second) + "}";
@@ -1093,13 +1261,17 @@ int run(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "-o" && i + 1 < argc) {
+    if ((a == "-o" || a == "--check" || a == "--images") && i + 1 == argc) {
+      std::fprintf(stderr, "hmi_designc: %s: expected a name after it, found the end of the command\n", a.c_str());
+      return 2;
+    }
+    if (a == "-o") {
       output = argv[++i];
     } else if (a == "--check-logic-names") {
       logicNames = true;
-    } else if (a == "--check" && i + 1 < argc) {
+    } else if (a == "--check") {
       checkFile = argv[++i];
-    } else if (a == "--images" && i + 1 < argc) {
+    } else if (a == "--images") {
       imageDir = argv[++i];
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "hmi_designc: unknown option %s\n", a.c_str());
@@ -1109,29 +1281,37 @@ int run(int argc, char** argv) {
     }
   }
   if (output.empty() || files.empty()) {
-    std::fprintf(stderr, "usage: hmi_designc [--check-logic-names] -o out.cpp file.yaml...\n");
+    std::fprintf(stderr,
+                 "usage: hmi_designc [--check-logic-names] [--check FILE --images DIR] -o out.cpp file.yaml...\n");
     return 2;
   }
   Design d;
+  // Messages point into the sources until the end.
+  std::vector<YamlText> sources(files.size());
   std::vector<YAML::Node> roots;
   std::vector<std::string> shown;
   try {
-    for (const auto& f : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      const std::string& f = files[i];
       std::string why;
-      if (!yaml_guard(f, &why)) throw CompileError(why);
+      if (!yaml_read(f, &sources[i], &why)) throw CompileError(why);
       try {
-        roots.push_back(YAML::LoadFile(f));
+        roots.push_back(YAML::Load(sources[i].bytes));
       } catch (const YAML::Exception& e) {
-        throw CompileError(f + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+        throw CompileError(yaml_error(sources[i], e));
       }
-      if (!roots.back().IsMap() && !roots.back().IsNull()) throw CompileError(f + ": the file must hold a map");
+      checkRoot(roots.back(), sources[i]);
       size_t slash = f.find_last_of('/');
       shown.push_back(slash == std::string::npos ? f : f.substr(slash + 1));
     }
-    Compiler c(d);
-    for (size_t i = 0; i < roots.size(); ++i) c.definitions(roots[i], files[i]);
-    for (size_t i = 0; i < roots.size(); ++i) c.objects(roots[i], files[i]);
-    checkNames(d, logicNames);
+    Compiler c(d, logicNames);
+    for (size_t i = 0; i < roots.size(); ++i) c.definitions(roots[i], sources[i]);
+    for (size_t i = 0; i < roots.size(); ++i) c.objects(roots[i], sources[i]);
+    if (d.sequence.empty()) {
+      throw CompileError((files.size() == 1 ? files[0] + ": " : "") +
+                         "expected at least one object under 'objects:' in the design, found none");
+    }
+    if (logicNames) checkLogicNames(d);
     bake(d);
     if (!checkFile.empty()) {
       std::string why;
@@ -1164,15 +1344,9 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "hmi_designc: %s\n", e.what());
     return 1;
   }
-  // Under a temporary name first, so a failed write leaves no half file.
-  const std::string temp = output + ".part";
-  std::ofstream out(temp, std::ios::binary);
-  out << text.str();
-  out.close();
-  if (!out || std::rename(temp.c_str(), output.c_str()) != 0) {
-    const int saved = errno;
-    std::remove(temp.c_str());
-    std::fprintf(stderr, "hmi_designc: cannot write %s: %s\n", output.c_str(), std::strerror(saved));
+  std::string why;
+  if (!write_whole_file(output, text.str(), &why)) {
+    std::fprintf(stderr, "hmi_designc: %s\n", why.c_str());
     return 1;
   }
   return 0;

@@ -1,27 +1,31 @@
 #include "tools/yaml_guard.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/parser.h>
 #include <yaml-cpp/yaml.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include "tools/latin1.h"
 
 namespace {
 
 struct GuardError : std::runtime_error {
-  GuardError(int at_line, const std::string& what) : std::runtime_error(what), line(at_line) {}
-  int line;
+  GuardError(const YAML::Mark& at, const std::string& what) : std::runtime_error(what), mark(at) {}
+  YAML::Mark mark;
 };
 
 // Counts every node as the loaded document would hold it with aliases
-// expanded, and stops at the bound as it counts.
+// expanded, and stops at the bounds as it counts.
 class Guard : public YAML::EventHandler {
  public:
   explicit Guard(size_t max_nodes) : max_(max_nodes) {}
@@ -31,6 +35,7 @@ class Guard : public YAML::EventHandler {
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { leaf(mark, anchor, nullptr); }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     auto it = sizes_.find(anchor);
+    aliases_ = true;
     add(mark, it == sizes_.end() ? 1 : it->second, nullptr);
   }
   void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
@@ -49,25 +54,34 @@ class Guard : public YAML::EventHandler {
 
  private:
   struct Open {
+    YAML::Mark mark;
     YAML::anchor_t anchor;
     bool map;
     size_t size = 1;
     size_t children = 0;
-    std::set<std::string> keys;
+    std::map<std::string, int> keys;  // key, its line
   };
 
   void count(const YAML::Mark& mark, size_t nodes) {
     total_ += nodes;
-    if (total_ > max_)
-      throw GuardError(mark.line + 1, "aliases expand the file past " + std::to_string(max_) + " nodes");
+    if (total_ > max_) {
+      throw GuardError(mark,
+                       std::string(aliases_ ? "aliases expand the file past the " : "the file holds more than the ") +
+                           std::to_string(max_) + " nodes a design file may hold");
+    }
   }
   // A finished child of the innermost open node, `size` nodes expanded; `key`
   // is its text when it is a scalar.
   void child(const YAML::Mark& mark, size_t size, const std::string* key) {
     if (stack_.empty()) return;
     Open& o = stack_.back();
-    if (o.map && o.children % 2 == 0 && key && !o.keys.insert(*key).second)
-      throw GuardError(mark.line + 1, "the key '" + *key + "' is given twice");
+    if (o.map && o.children % 2 == 0 && key) {
+      auto [it, fresh] = o.keys.emplace(*key, mark.line + 1);
+      if (!fresh) {
+        throw GuardError(mark, "expected each key once in a map, found " + quote_found(*key) +
+                                   " again (first on line " + std::to_string(it->second) + ")");
+      }
+    }
     ++o.children;
     o.size += size;
   }
@@ -80,32 +94,154 @@ class Guard : public YAML::EventHandler {
     add(mark, 1, value);
   }
   void open(const YAML::Mark& mark, YAML::anchor_t anchor, bool map) {
+    if (stack_.size() >= static_cast<size_t>(kYamlMaxDepth)) {
+      throw GuardError(mark, "expected lists and maps nested at most " + std::to_string(kYamlMaxDepth) +
+                                 " deep, found one more inside");
+    }
     count(mark, 1);
-    marks_.push_back(mark);
-    stack_.push_back(Open{anchor, map});
+    stack_.push_back(Open{mark, anchor, map});
   }
   void close() {
     Open o = std::move(stack_.back());
     stack_.pop_back();
-    const YAML::Mark mark = marks_.back();
-    marks_.pop_back();
     if (o.anchor) sizes_[o.anchor] = o.size;
-    child(mark, o.size, nullptr);
+    child(o.mark, o.size, nullptr);
   }
 
   size_t max_;
   size_t total_ = 0;
+  bool aliases_ = false;
   std::vector<Open> stack_;
-  std::vector<YAML::Mark> marks_;
   std::map<YAML::anchor_t, size_t> sizes_;
 };
 
+// Byte offset of the start of the line that holds `at`.
+size_t line_start(const std::string& s, size_t at) {
+  const size_t nl = at == 0 ? std::string::npos : s.rfind('\n', at - 1);
+  return nl == std::string::npos ? 0 : nl + 1;
+}
+
+std::string place(const std::string& path, const std::string& s, size_t at) {
+  size_t line = 1;
+  for (size_t i = 0; i < at; ++i) line += s[i] == '\n';
+  const size_t start = line_start(s, at);
+  return path + ":" + std::to_string(line) + ":" +
+         std::to_string(utf8_length(std::string_view(s).substr(start, at - start)) + 1);
+}
+
+// YAML text is UTF-8 and, beyond blanks and line ends, printable.
+bool check_text(const YamlText& t, std::string* error) {
+  const std::string& s = t.bytes;
+  uint32_t code = 0;
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = utf8_char(s, i, &code);
+    if (n == 0) {
+      Latin1Fault fault;
+      fault.at = i;
+      fault.utf8 = false;
+      *error = place(t.path, s, i) + ": expected UTF-8 text, found " + latin1_fault_found(s, fault);
+      return false;
+    }
+    const bool control =
+        (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F && code != 0x85);
+    if (control) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "the control character U+%04X", static_cast<unsigned>(code));
+      *error = place(t.path, s, i) + ": expected printable text, found " + buf;
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// The key on the line before `at`, without indentation and list marks.
+std::string key_before(const std::string& s, size_t at) {
+  size_t k = line_start(s, at);
+  while (k < at && (s[k] == ' ' || s[k] == '-')) ++k;
+  return s.substr(k, at - k);
+}
+
 }  // namespace
 
-bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes) {
+std::string YamlText::line_column(const YAML::Mark& mark) const {
+  if (mark.is_null() || mark.line < 0) return "";
+  std::string column = std::to_string(mark.column + 1);
+  if (mark.pos >= mark.column && mark.column >= 0 && static_cast<size_t>(mark.pos) <= bytes.size()) {
+    const size_t start = static_cast<size_t>(mark.pos - mark.column);
+    column = std::to_string(utf8_length(std::string_view(bytes).substr(start, static_cast<size_t>(mark.column))) + 1);
+  }
+  return std::to_string(mark.line + 1) + ":" + column;
+}
+
+std::string YamlText::where(const YAML::Mark& mark) const {
+  const std::string at = line_column(mark);
+  return at.empty() ? path : path + ":" + at;
+}
+
+std::string YamlText::found_at(const YAML::Mark& mark) const {
+  if (mark.pos < 0 || static_cast<size_t>(mark.pos) >= bytes.size()) return "the end of the file";
+  const size_t at = static_cast<size_t>(mark.pos);
+  size_t end = bytes.find('\n', at);
+  if (end == std::string::npos) end = bytes.size();
+  if (end > at && bytes[end - 1] == '\r') --end;
+  if (end == at) return "the end of the line";
+  return quote_found(std::string_view(bytes).substr(at, end - at));
+}
+
+std::string yaml_error(const YamlText& t, const YAML::Exception& e) {
+  namespace M = YAML::ErrorMsg;
+  const YAML::Mark& m = e.mark;
+  const size_t at = m.pos < 0 ? t.bytes.size() : std::min(static_cast<size_t>(m.pos), t.bytes.size());
+  // A tab among the blanks that indent the line is behind most faults there.
+  for (size_t k = line_start(t.bytes, at); k < t.bytes.size() && (t.bytes[k] == ' ' || t.bytes[k] == '\t'); ++k) {
+    if (t.bytes[k] == '\t') return place(t.path, t.bytes, k) + ": expected blanks to indent the line, found a tab";
+  }
+  const std::string found = t.found_at(m);
+  const std::string& w = e.msg;
+  std::string what;
+  if (dynamic_cast<const YAML::DeepRecursion*>(&e) != nullptr) {
+    what = "expected lists and maps nested at most " + std::to_string(kYamlMaxDepth) + " deep, found deeper";
+  } else if (w == M::MAP_VALUE) {
+    const std::string key = key_before(t.bytes, at);
+    if (utf8_length(key) > 1024) {
+      what = "expected a key of at most 1024 characters, found " + quote_found(key);
+    } else {
+      what = "expected a key at the map's indentation, or a text holding ': ' in quotes, found " + found;
+    }
+  } else if (w == M::END_OF_SEQ) {
+    what = "expected the list's next entry ('- ') at its indentation, found " + found;
+  } else if (w == M::END_OF_MAP) {
+    what = "expected the map's next key ('key: value') at its indentation, found " + found;
+  } else if (w == M::END_OF_SEQ_FLOW) {
+    what = "expected ']' to end the list, found " + found;
+  } else if (w == M::END_OF_MAP_FLOW) {
+    what = "expected '}' to end the map, found " + found;
+  } else if (w == M::FLOW_END) {
+    what = "expected a value, found a closing bracket with nothing open: " + found;
+  } else if (w == M::BLOCK_ENTRY) {
+    what = "expected a value, found a list entry ('- ') where no list can start: " + found;
+  } else if (w == M::UNKNOWN_ANCHOR) {
+    what = "expected an anchor ('&name') before its alias, found " + found;
+  } else if (w.rfind(M::INVALID_ESCAPE, 0) == 0) {
+    what = "expected an escape such as \\n, \\\", \\\\ or \\u00E9 after the backslash, found " +
+           quote_found(w.substr(std::strlen(M::INVALID_ESCAPE)));
+  } else if (w == M::INVALID_HEX || w.rfind(M::INVALID_UNICODE, 0) == 0) {
+    what = "expected hexadecimal digits after \\x, \\u or \\U in the quoted text, found others";
+  } else if (w == M::MULTIPLE_ANCHORS || w == M::MULTIPLE_TAGS || w == M::MULTIPLE_ALIASES) {
+    what = "expected one anchor, tag or alias on a value, found a second: " + found;
+  } else if (w == M::UNKNOWN_TOKEN) {
+    what = "expected a value ('@' and '`' start no plain text; put it in quotes), found " + found;
+  } else {
+    what = "expected YAML, found " + found + " (" + w + ")";
+  }
+  return t.where(m) + ": " + what;
+}
+
+bool yaml_read(const std::string& path, YamlText* text, std::string* error, size_t max_nodes) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
-    *error = path + ": a folder, not a file";
+    *error = path + ": expected a file, found a folder";
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -113,21 +249,46 @@ bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes) {
     *error = path + ": cannot open (" + std::strerror(errno) + ")";
     return false;
   }
-  try {
-    YAML::Parser parser(in);
-    Guard guard(max_nodes);
-    while (parser.HandleNextDocument(guard)) {
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kYamlMaxFileBytes) {
+    *error = path + ": expected at most " + std::to_string(kYamlMaxFileBytes) + " bytes in a design file, found " +
+             std::to_string(size);
+    return false;
+  }
+  YamlText t;
+  t.path = path;
+  if (!ec) t.bytes.reserve(static_cast<size_t>(size));
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    t.bytes.append(chunk, static_cast<size_t>(in.gcount()));
+    if (t.bytes.size() > kYamlMaxFileBytes) {
+      *error = path + ": expected at most " + std::to_string(kYamlMaxFileBytes) + " bytes in a design file, found more";
+      return false;
     }
-  } catch (const GuardError& e) {
-    *error = path + ":" + std::to_string(e.line) + ": " + e.what();
-    return false;
-  } catch (const YAML::Exception& e) {
-    *error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
-    return false;
   }
   if (in.bad()) {
     *error = path + ": cannot read";
     return false;
   }
+  if (!check_text(t, error)) return false;
+  try {
+    std::istringstream stream(t.bytes);
+    YAML::Parser parser(stream);
+    Guard guard(max_nodes);
+    while (parser.HandleNextDocument(guard)) {
+    }
+  } catch (const GuardError& e) {
+    *error = t.where(e.mark) + ": " + e.what();
+    return false;
+  } catch (const YAML::Exception& e) {
+    *error = yaml_error(t, e);
+    return false;
+  }
+  *text = std::move(t);
   return true;
+}
+
+bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes) {
+  YamlText unused;
+  return yaml_read(path, &unused, error, max_nodes);
 }

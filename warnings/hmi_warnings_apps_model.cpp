@@ -12,6 +12,7 @@
 
 HmiChartEvent _sfEvent_hmi_warnings_apps_model_;
 WrnAppsChartState stWrnAppsModel;
+static_assert(HmiChartState<WrnAppsChartState>);
 
 namespace {
 
@@ -43,7 +44,7 @@ void CheckWarning21(void) {
 
 uint8_t ParkAidSetting(void) { return static_cast<uint8_t>(HmiRxGetRearParkAidSetting()); }
 
-void DrawParkAidPopup(void) {
+void DrawParkAidContent(void) {
   HmiGfxSetValue(HMI_ANIM_warnings_deck, 1);
   HmiGfxSetValue(HMI_ANIM_warnings_config, 21);
   HmiGfxSetLanguageText(HMI_ANIM_warnings_line_3_text, kTextRearParkAid);
@@ -55,18 +56,18 @@ void DrawParkAidPopup(void) {
   HmiGfxMarkChanged();
 }
 
-void ShowParkAidPopup(uint8_t forced) {
+void hmi_warnings_apps_model_drawParkAidPopup(uint8_t forced) {
   if (forced && S.cameraMode == 0) {
-    DrawParkAidPopup();
+    DrawParkAidContent();
     return;
   }
   const uint8_t setting = ParkAidSetting();
   if (setting == S.shownSetting || S.cameraMode == 1) return;
   S.shownSetting = setting;
-  DrawParkAidPopup();
+  DrawParkAidContent();
 }
 
-void ShowCameraHint(uint8_t forced) {
+void hmi_warnings_apps_model_showCameraHint(uint8_t forced) {
   const uint8_t camera = HmiRxGetRearCameraAvailable() != 0 ? 1 : 0;
   if (!forced && camera == S.cameraHintShown) return;
   S.cameraHintShown = camera;
@@ -98,7 +99,7 @@ void OpenCameraList(void) {
   WrnCamZoomDraw();
 }
 
-void EnterParkAidChoice(void) {
+void hmi_warnings_apps_model_enterParkAidChoice(void) {
   if (HmiRxGetRearParkAidStatus() != 0 && S.cameraMode == 0) {
     if (S.parkRow != 1) {
       if (S.choice != WRN_APPS_CURSOR_ON) EnterCursorOn();
@@ -116,11 +117,11 @@ void EnterParkAid(void) {
   CheckWarning21();
   S.kind = WRN_APPS_PARK_AID;
   S.choice = 0;
-  ShowCameraHint(1);
+  hmi_warnings_apps_model_showCameraHint(1);
   S.shownSetting = ParkAidSetting();
   S.parkRow = S.shownSetting;
-  ShowParkAidPopup(1);
-  EnterParkAidChoice();
+  hmi_warnings_apps_model_drawParkAidPopup(1);
+  hmi_warnings_apps_model_enterParkAidChoice();
 }
 
 void EnterKind(void) {
@@ -153,9 +154,9 @@ void Choice(HmiChartEvent e) {
           S.cameraMode = 0;
           S.shownSetting = ParkAidSetting();
           S.parkRow = S.shownSetting;
-          ShowParkAidPopup(1);
+          hmi_warnings_apps_model_drawParkAidPopup(1);
           S.choice = 0;
-          EnterParkAidChoice();
+          hmi_warnings_apps_model_enterParkAidChoice();
         }
       } else if (e == WRN_APPS_EVENT_PREV_PRESS) {
         WrnCamZoomCursorUp();
@@ -193,8 +194,8 @@ void Shown(HmiChartEvent e) {
       return;
     case WRN_APPS_EVENT_TICK:
       if (S.kind == WRN_APPS_PARK_AID) {
-        ShowParkAidPopup(0);
-        ShowCameraHint(0);
+        hmi_warnings_apps_model_drawParkAidPopup(0);
+        hmi_warnings_apps_model_showCameraHint(0);
       }
       return;
     default:

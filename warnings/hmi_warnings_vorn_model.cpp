@@ -13,6 +13,7 @@
 
 HmiChartEvent _sfEvent_hmi_warnings_vorn_model_;
 WrnVornChartState stWrnVornModel;
+static_assert(HmiChartState<WrnVornChartState>);
 
 namespace {
 
@@ -105,7 +106,7 @@ void RefreshFlags(void) {
   S.anyUnacknowledged = WrnMgrAnyUnacknowledged();
 }
 
-void ApplyModeChange(void) {
+void hmi_warnings_vorn_model_applyModeChange(void) {
   if (S.mode != S.lastAppliedMode) {
     WrnMgrSetDisplayMode(S.mode);
     S.lastAppliedMode = S.mode;
@@ -145,7 +146,7 @@ void ReshowOrNext(void) {
   }
 }
 
-void Evaluate(void) {
+void hmi_warnings_vorn_model_evaluate(void) {
   RefreshFlags();
   if (S.anyPending) {
     S.popup = WRN_VORN_FIRST_DISPLAY;
@@ -224,7 +225,7 @@ void Rotation(HmiChartEvent e) {
   }
 }
 
-void PopupActive(void) {
+void hmi_warnings_vorn_model_popupActive(void) {
   const HmiChartEvent e = Event();
   if (e == WRN_VORN_EVENT_AREA_CHANGED && !S.anyUnacknowledged) {
     S.popup = 0;
@@ -242,7 +243,7 @@ void PopupActive(void) {
     case WRN_VORN_FIRST_DISPLAY: FirstDisplay(e); break;
     case WRN_VORN_ROTATION: Rotation(e); break;
     case WRN_VORN_CLOSING:
-      if (e == WRN_VORN_EVENT_TICK) Evaluate();
+      if (e == WRN_VORN_EVENT_TICK) hmi_warnings_vorn_model_evaluate();
       break;
     default: break;
   }
@@ -253,10 +254,10 @@ void Arbitration(void) {
     if (Event() == WRN_VORN_EVENT_AREA_CHANGED && S.anyUnacknowledged) {
       S.displayTimer = WrnVornTimer{};
       S.arbitration = WRN_VORN_POPUP_ACTIVE;
-      Evaluate();
+      hmi_warnings_vorn_model_evaluate();
     }
   } else if (S.arbitration == WRN_VORN_POPUP_ACTIVE) {
-    PopupActive();
+    hmi_warnings_vorn_model_popupActive();
   }
 }
 
@@ -279,7 +280,7 @@ void MonitoringRegion(void) {
       S.lastSeenMode = S.mode;
     }
   } else if (e == WRN_VORN_EVENT_MODE_2) {
-    ApplyModeChange();
+    hmi_warnings_vorn_model_applyModeChange();
     S.reminderRunning = 0;
   }
   if (S.monitoring == WRN_VORN_MONITORING_SUPPRESSED) {
@@ -295,7 +296,7 @@ void MonitoringRegion(void) {
       S.monitoring = WRN_VORN_MONITORING_SUPPRESSED;
       return;
     case WRN_VORN_EVENT_TICK:
-      ApplyModeChange();
+      hmi_warnings_vorn_model_applyModeChange();
       WrnDetectAll();
       RefreshFlags();
       ReminderStep();
@@ -330,7 +331,7 @@ void ShowLastPage(void) {
   S.rttPaging = WRN_VORN_RTT_PAGING;
 }
 
-void RttNextPage(bool advance, bool on_short) {
+void hmi_warnings_vorn_model_rttNextPage(bool advance, bool on_short) {
   if (bWrnRttRemoved) {
     bWrnRttRemoved = 0;
     S.rttPage = 1;
@@ -382,7 +383,7 @@ void RttRegion(void) {
           HmiGfxMarkChanged();
           S.rttPaging = WRN_VORN_RTT_EMPTY;
         } else {
-          RttNextPage(false, false);
+          hmi_warnings_vorn_model_rttNextPage(false, false);
         }
       }
       return;
@@ -390,10 +391,10 @@ void RttRegion(void) {
       if (S.rttCount > 0) ShowLastPage();
       return;
     case WRN_VORN_EVENT_TIMER_B:
-      if (S.rttPaging == WRN_VORN_RTT_PAGING) RttNextPage(true, false);
+      if (S.rttPaging == WRN_VORN_RTT_PAGING) hmi_warnings_vorn_model_rttNextPage(true, false);
       return;
     case WRN_VORN_EVENT_TIMER_A:
-      if (S.rttPaging == WRN_VORN_RTT_PAGING) RttNextPage(false, true);
+      if (S.rttPaging == WRN_VORN_RTT_PAGING) hmi_warnings_vorn_model_rttNextPage(false, true);
       return;
     default: return;
   }

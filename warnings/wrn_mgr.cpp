@@ -33,25 +33,25 @@ constexpr bool IdsInOrder() {
 }
 static_assert(IdsInOrder());
 
-uint8_t status[WRN_PROPERTIES_COUNT];
-uint8_t display_mode = WRN_DISPLAY_MODE_1;
+WrnStatus status[WRN_PROPERTIES_COUNT];
+WrnDisplayMode display_mode = WRN_DISPLAY_MODE_1;
 WrnPopupId current;
 
 bool ValidId(WrnPopupId id) { return id < WRN_PROPERTIES_COUNT; }
 
 bool Displayable(WrnPopupId id) { return (tWrnProperties[id].displayModes & display_mode) != 0; }
 
-bool Matches(WrnPopupId id, uint8_t mask, uint8_t value) { return (status[id] & mask) == value; }
+bool Matches(WrnPopupId id, WrnStatus mask, WrnStatus value) { return (status[id] & mask) == value; }
 
-uint8_t CurrentTypeIs(uint8_t type) { return tWrnProperties[current].type == type ? 1 : 0; }
+uint8_t CurrentTypeIs(WrnType type) { return tWrnProperties[current].type == type ? 1 : 0; }
 
 bool KeepsAck(WrnPopupId id) {
-  const uint8_t type = tWrnProperties[id].type;
+  const WrnType type = tWrnProperties[id].type;
   return type == WRN_TYPE_KEEPS_ACK || type == WRN_TYPE_KEEPS_ACK_REMINDED;
 }
 
 // Some active, unacknowledged, displayable warning other than `skip`, of a type other than `skip_type`.
-uint8_t AnyUnacknowledged(WrnPopupId skip, uint8_t skip_type) {
+uint8_t AnyUnacknowledged(WrnPopupId skip, WrnType skip_type) {
   for (WrnPopupId id = 0; id < WRN_PROPERTIES_COUNT; ++id) {
     if (id != skip && Matches(id, WrnStatusActive | WrnStatusAcknowledged, WrnStatusActive) && Displayable(id) &&
         tWrnProperties[id].type != skip_type) {
@@ -112,7 +112,7 @@ void WrnMgrSetDisplayMode(uint8_t warning_mode) {
   if (display_mode == WRN_DISPLAY_MODE_1) current = 0;
 }
 
-uint8_t WrnMgrGetDisplayMode(void) { return display_mode; }
+WrnDisplayMode WrnMgrGetDisplayMode(void) { return display_mode; }
 WrnPopupId WrnMgrGetCurrent(void) { return current; }
 
 uint8_t WrnMgrAnyUnacknowledged(void) { return AnyUnacknowledged(WRN_PROPERTIES_COUNT, 0); }
@@ -150,7 +150,7 @@ uint8_t WrnMgrIsActive(WrnPopupId id) { return ValidId(id) && (status[id] & WrnS
 uint8_t WrnMgrIsAcknowledged(WrnPopupId id) {
   return ValidId(id) && (status[id] & WrnStatusAcknowledged) != 0 ? 1 : 0;
 }
-uint8_t WrnMgrGetStatus(WrnPopupId id) { return ValidId(id) ? status[id] : 0; }
+WrnStatus WrnMgrGetStatus(WrnPopupId id) { return ValidId(id) ? status[id] : 0; }
 
 void WrnMgrRedisplay(WrnPopupId id) {
   if (!WrnMgrIsActive(id)) return;
@@ -176,7 +176,7 @@ void WrnMgrReshowCurrent(void) {
   if (current != 0) WrnMgrShowPopup(current);
 }
 
-void WrnMgrFindNext(uint8_t mask, uint8_t value, uint8_t restart) {
+void WrnMgrFindNext(WrnStatus mask, WrnStatus value, uint8_t restart) {
   bool any = false;
   for (WrnPopupId id = 0; id < WRN_PROPERTIES_COUNT && !any; ++id) {
     any = Matches(id, mask, value) && Displayable(id);

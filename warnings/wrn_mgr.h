@@ -11,17 +11,18 @@ constexpr WrnPopupId WRN_POPUP_ID_MAX = 82;
 constexpr uint16_t WRN_PROPERTIES_COUNT = 83;
 
 // WrnProperties::type.
-constexpr uint8_t WRN_TYPE_KEEPS_ACK = 1;     // keeps its acknowledgement across a clear
-constexpr uint8_t WRN_TYPE_PLAIN = 2;
-constexpr uint8_t WRN_TYPE_KEEPS_ACK_REMINDED = 3;
-constexpr uint8_t WRN_TYPE_PLAIN_REMINDED = 4;
-constexpr uint8_t WRN_TYPE_TIMED = 5;         // latched until its timed pop-up ends
-constexpr uint8_t WRN_TYPE_TIMED_SHORT = 6;
-constexpr uint8_t WRN_TYPE_APPS = 7;          // drawn by the warnings apps chart
-constexpr uint8_t WRN_TYPE_TELLTALE = 9;      // as plain, and lights a reconfigurable telltale
+using WrnType = uint8_t;
+constexpr WrnType WRN_TYPE_KEEPS_ACK = 1;     // keeps its acknowledgement across a clear
+constexpr WrnType WRN_TYPE_PLAIN = 2;
+constexpr WrnType WRN_TYPE_KEEPS_ACK_REMINDED = 3;
+constexpr WrnType WRN_TYPE_PLAIN_REMINDED = 4;
+constexpr WrnType WRN_TYPE_TIMED = 5;         // latched until its timed pop-up ends
+constexpr WrnType WRN_TYPE_TIMED_SHORT = 6;
+constexpr WrnType WRN_TYPE_APPS = 7;          // drawn by the warnings apps chart
+constexpr WrnType WRN_TYPE_TELLTALE = 9;      // as plain, and lights a reconfigurable telltale
 
 struct WrnProperties {
-  uint8_t type;
+  WrnType type;
   uint8_t chime;          // 0 none, 1..3 sent when first shown
   uint8_t displayModes;   // display modes (1, 4, 8) the pop-up may show in
   uint8_t ackResetModes;  // bits 0-1: entering mode 1 clears the acknowledgement; bit 2: 4; bit 3: 8
@@ -36,15 +37,17 @@ struct WrnProperties {
 // Indexed by WrnPopupId; record 0 is all zero.
 extern const WrnProperties tWrnProperties[WRN_PROPERTIES_COUNT];
 
-// Status byte bits; the other bits stay 0.
-constexpr uint8_t WrnStatusActive = 0x01;
-constexpr uint8_t WrnStatusPending = 0x02;
-constexpr uint8_t WrnStatusAcknowledged = 0x04;
+// A warning's status byte; the other bits stay 0.
+using WrnStatus = uint8_t;
+constexpr WrnStatus WrnStatusActive = 0x01;
+constexpr WrnStatus WrnStatusPending = 0x02;
+constexpr WrnStatus WrnStatusAcknowledged = 0x04;
 
 // Display modes.
-constexpr uint8_t WRN_DISPLAY_MODE_1 = 1;
-constexpr uint8_t WRN_DISPLAY_MODE_4 = 4;
-constexpr uint8_t WRN_DISPLAY_MODE_8 = 8;
+using WrnDisplayMode = uint8_t;
+constexpr WrnDisplayMode WRN_DISPLAY_MODE_1 = 1;
+constexpr WrnDisplayMode WRN_DISPLAY_MODE_4 = 4;
+constexpr WrnDisplayMode WRN_DISPLAY_MODE_8 = 8;
 
 // The warning whose pop-up is shown or about to be shown.
 extern WrnPopupId stWrnPopupID;
@@ -70,7 +73,7 @@ void WrnDisplayInit(void);
 void WrnMgrSetActive(WrnPopupId id, uint8_t on);
 // Warning mode 1, 2, 4 or 8: sets the display mode and clears acknowledgements.
 void WrnMgrSetDisplayMode(uint8_t warning_mode);
-uint8_t WrnMgrGetDisplayMode(void);
+WrnDisplayMode WrnMgrGetDisplayMode(void);
 WrnPopupId WrnMgrGetCurrent(void);
 
 // Some warning is active, not acknowledged and displayable.
@@ -96,7 +99,7 @@ uint8_t WrnMgrCurrentTypeIs7(void);
 uint8_t WrnMgrIsActive(WrnPopupId id);
 uint8_t WrnMgrIsAcknowledged(WrnPopupId id);
 // The status byte; 0 for an id of 83 or more.
-uint8_t WrnMgrGetStatus(WrnPopupId id);
+WrnStatus WrnMgrGetStatus(WrnPopupId id);
 // An active warning pops up again.
 void WrnMgrRedisplay(WrnPopupId id);
 // The 12,000-tick reminder of types 3 and 4.
@@ -106,7 +109,7 @@ void WrnMgrRemindAll(void);
 void WrnMgrShowPopup(WrnPopupId id);
 void WrnMgrReshowCurrent(void);
 // Round-robin choice of the next warning whose status & mask == value.
-void WrnMgrFindNext(uint8_t mask, uint8_t value, uint8_t restart);
+void WrnMgrFindNext(WrnStatus mask, WrnStatus value, uint8_t restart);
 void WrnMgrNextUnacknowledged(void);
 void WrnMgrNextPending(void);
 

@@ -144,26 +144,79 @@ TEST(DrawImages, DeviceBitmapRowsAreRoundedAndFilledRowByRow) {
   board::halt();
 }
 
-// Coded data are read up to the picture's own bytes (width x bytes a pixel
-// x height), however long the file: what completes the picture within them
-// loads, what needs more is refused.
-TEST(DrawImages, CodedDataAreReadUpToThePicturesOwnBytes) {
+std::vector<uint8_t> followedBy(std::vector<uint8_t> coding, size_t further) {
+  coding.resize(coding.size() + further, 0x01);
+  return coding;
+}
+
+// The bytes of each row that come from the file, rows in file order.
+std::vector<uint8_t> rowBytes(const EglBitmap* b, uint32_t srcRow) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < b->height; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(b->colour->virt) + y * b->colour_stride;
+    out.insert(out.end(), row, row + srcRow);
+  }
+  return out;
+}
+
+struct LoadCase {
+  const char* what;
+  uint16_t width, height, depth, coding;
+  std::vector<uint8_t> data;
+  std::vector<uint8_t> picture;  // empty: refused
+};
+
+// A coding may be longer than its picture (a header for every run); the file
+// loads as long as its coding fills the picture, and whatever follows is left.
+TEST(DrawImages, CodedPicturesLoadWhateverTheLengthOfTheirCoding) {
   ASSERT_TRUE(withDisplay([] {
     settle();
     const int32_t slot = hmi_imageobjs[imageObject("./images_ddb/dial.png")].slot;
-    // 4 x 1 at depth 16 is 8 bytes; the run FD 07 80 fills it in 3, and the
-    // 64 KiB that follow are never read.
-    std::vector<uint8_t> run = {0xFD, 0x07, 0x80};
-    run.resize(3 + 65536, 0x01);
-    ASSERT_TRUE(write_file("images/ddb_long.png", ddb(4, 1, 16, 2, run)));
-    ASSERT_EQ(nuvraLoadImageFile("./images_ddb/long.png", slot), 1);
-    const EglBitmap* b = hmi_rasters[slot].colourBitmap;
-    EXPECT_EQ(colourRows(b), (std::vector<uint16_t>{0x8007, 0x8007, 0x8007, 0x8007}));
-    // 3 x 1 is 6 bytes; a copy of three words takes 7: its last byte lies
-    // past the picture's bytes, so the copy is cut off and the file refused.
-    ASSERT_TRUE(write_file("images/ddb_copy.png", ddb(3, 1, 16, 2, {0x02, 0x01, 0x80, 0x02, 0x80, 0x03, 0x80})));
-    EXPECT_EQ(nuvraLoadImageFile("./images_ddb/copy.png", slot), 0);
-    EXPECT_EQ(hmi_rasters[slot].colourBitmap, b);
+    const LoadCase cases[] = {
+        {"FF 34 12: the pixel 0x1234 twice", 2, 1, 16, 2, {0xFF, 0x34, 0x12}, pixels16({0x1234, 0x1234})},
+        {"01 11 00 22 00: five bytes for a picture of four", 2, 1, 16, 2, {0x01, 0x11, 0x00, 0x22, 0x00},
+         pixels16({0x0011, 0x0022})},
+        {"words FFFD 0007: the pixel 7 four times", 4, 1, 16, 1, pixels16({0xFFFD, 0x0007}), pixels16({7, 7, 7, 7})},
+        {"one copy of three pixels: 7 bytes for 6", 3, 1, 16, 2, {0x02, 0x01, 0x80, 0x02, 0x80, 0x03, 0x80},
+         pixels16({0x8001, 0x8002, 0x8003})},
+        // Every pixel under a header of its own is the longest coding there is.
+        {"byte headers of one pixel each: 9 bytes for 6", 3, 1, 16, 2,
+         {0x00, 0x01, 0x80, 0x00, 0x02, 0x80, 0x00, 0x03, 0x80}, pixels16({0x8001, 0x8002, 0x8003})},
+        {"word headers of one pixel each: 12 bytes for 6", 3, 1, 16, 1, pixels16({0, 0x8001, 0, 0x8002, 0, 0x8003}),
+         pixels16({0x8001, 0x8002, 0x8003})},
+        // Three bytes take two 16-bit pixels, the second one's low byte.
+        {"depth 24, byte headers: 6 bytes for 3", 1, 1, 24, 2, {0x00, 0xAA, 0xBB, 0x00, 0xCC, 0xDD}, {0xAA, 0xBB, 0xCC}},
+        {"depth 24, word headers: 8 bytes for 3", 1, 1, 24, 1, pixels16({0, 0xBBAA, 0, 0xDDCC}), {0xAA, 0xBB, 0xCC}},
+        {"a run followed by 64 KiB", 4, 1, 16, 2, followedBy({0xFD, 0x07, 0x80}, 65536),
+         pixels16({0x8007, 0x8007, 0x8007, 0x8007})},
+        {"words followed by 64 KiB", 4, 1, 16, 1, followedBy(pixels16({0xFFFD, 0x8007}), 65536),
+         pixels16({0x8007, 0x8007, 0x8007, 0x8007})},
+        {"raw rows followed by 64 KiB", 2, 1, 16, 0, followedBy(pixels16({0x8001, 0x8002}), 65536),
+         pixels16({0x8001, 0x8002})},
+        // Refused: the slot keeps its picture.
+        {"bytes that end one pixel early", 3, 1, 16, 2, {0x01, 0x01, 0x80, 0x02, 0x80}, {}},
+        {"words that end one pixel early", 5, 1, 16, 1, pixels16({0xFFFD, 0x8007}), {}},
+        {"a copy cut off inside its last pixel", 3, 1, 16, 2, {0x02, 0x01, 0x80, 0x02, 0x80, 0x03}, {}},
+        {"words followed by an odd 64 KiB + 1", 4, 1, 16, 1, followedBy(pixels16({0xFFFD, 0x8007}), 65537), {}},
+    };
+    for (const LoadCase& c : cases) {
+      ASSERT_TRUE(write_file("images/ddb_case.png", ddb(c.width, c.height, c.depth, c.coding, c.data))) << c.what;
+      const HmiRaster before = hmi_rasters[slot];
+      const int loaded = nuvraLoadImageFile("./images_ddb/case.png", slot);
+      const HmiRaster& r = hmi_rasters[slot];
+      if (c.picture.empty()) {
+        EXPECT_EQ(loaded, 0) << c.what;
+        EXPECT_EQ(r.colourBitmap, before.colourBitmap) << c.what;
+        EXPECT_EQ(r.width, before.width) << c.what;
+        EXPECT_EQ(r.height, before.height) << c.what;
+        continue;
+      }
+      EXPECT_EQ(loaded, 1) << c.what;
+      if (loaded != 1) continue;
+      EXPECT_EQ(r.width, c.width) << c.what;
+      EXPECT_EQ(r.height, c.height) << c.what;
+      EXPECT_EQ(rowBytes(r.colourBitmap, c.width * nuvraDdbBytesPerPixel(c.depth)), c.picture) << c.what;
+    }
     EXPECT_EQ(faults(), 0u);
   }));
   board::halt();

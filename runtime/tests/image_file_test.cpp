@@ -49,7 +49,7 @@ std::vector<uint8_t> ddbFile(uint16_t w, uint16_t h, uint16_t depth, uint16_t co
 
 // Decodes a whole file; empty when refused.
 std::vector<uint8_t> decode(const std::vector<uint8_t>& file) {
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(file.data(), &h);
   const uint32_t size = nuvraDdbPictureBytes(&h);
   if (size == 0) return {};
@@ -58,18 +58,9 @@ std::vector<uint8_t> decode(const std::vector<uint8_t>& file) {
   return out;
 }
 
-std::vector<uint8_t> pixels16(std::initializer_list<uint16_t> p) {
-  std::vector<uint8_t> b;
-  for (uint16_t v : p) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-  }
-  return b;
-}
-
 TEST(DeviceBitmap, HeaderIsLittleEndian) {
   const std::vector<uint8_t> f = ddbFile(0x1E0, 0x110, 16, 2, {});
-  NuvraDdbHeader h;
+  DdbImage h;
   nuvraDdbParseHeader(f.data(), &h);
   EXPECT_EQ(h.width, 480);
   EXPECT_EQ(h.height, 272);
@@ -127,10 +118,32 @@ TEST(DeviceBitmap, CodingVectors) {
 }
 
 TEST(DeviceBitmap, SizeBoundSitsAtTheLimit) {
-  NuvraDdbHeader h{1024, 2048, 16, 0};
+  DdbImage h{1024, 2048, 16, 0};
   EXPECT_EQ(nuvraDdbPictureBytes(&h), 4u << 20);
   h.height = 2049;
   EXPECT_EQ(nuvraDdbPictureBytes(&h), 0u);
+}
+
+// The loader reads no more than these: every pixel under a header of its own.
+TEST(DeviceBitmap, DataBytesAreTheLongestCoding) {
+  struct {
+    DdbImage h;
+    uint32_t bytes;
+  } const cases[] = {
+      {{4, 1, 16, 0}, 8},
+      {{4, 1, 16, 1}, 16},
+      {{4, 1, 16, 2}, 12},
+      {{1, 1, 24, 0}, 3},
+      {{1, 1, 24, 1}, 8},  // 3 bytes take 2 pixels
+      {{1, 1, 24, 2}, 6},
+      {{1024, 2048, 16, 1}, 8u << 20},
+      {{1024, 2048, 16, 2}, 6u << 20},
+      {{1, 1, 16, 3}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nuvraDdbDataBytes(&c.h), c.bytes) << c.h.width << " x " << c.h.height << " depth " << c.h.depth
+                                                << " coding " << c.h.compression;
+  }
 }
 
 class PngFile : public ::testing::Test {

@@ -64,3 +64,12 @@ std::vector<uint8_t> ddb_file_bytes(uint16_t w, uint16_t h, uint16_t depth, uint
   for (uint8_t b : data) f.push_back(b);
   return f;
 }
+
+std::vector<uint8_t> pixels16(std::initializer_list<uint16_t> pixels) {
+  std::vector<uint8_t> b;
+  for (uint16_t v : pixels) {
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+  }
+  return b;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,5 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 // coding), then data.
 std::vector<uint8_t> ddb_file_bytes(uint16_t w, uint16_t h, uint16_t depth, uint16_t coding,
                                     const std::vector<uint8_t>& data);
+// 16-bit pixels or words as the little-endian bytes of a file.
+std::vector<uint8_t> pixels16(std::initializer_list<uint16_t> pixels);

@@ -1,11 +1,12 @@
 // The design compiler and the language-table converter as a user meets them:
-// bad input gets one line naming what is wrong and a non-zero exit, and no
-// output file, whole or partial.
+// bad input gets one line naming the file, line and column, what was expected
+// and what was found, a non-zero exit, and no output file, whole or partial.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 struct ToolUsage : testing::Test {
   void SetUp() override { ASSERT_FALSE(folder.path.empty()); }
@@ -24,7 +26,18 @@ struct ToolUsage : testing::Test {
   const std::string& dir = folder.path;
 };
 
+// One refusal: the input (none: no file is written), the tool's whole
+// standard error without its "tool: " prefix, the exit status, and options.
+struct Refusal {
+  std::string name;
+  std::optional<std::string> text;
+  std::string err;
+  int status = 1;
+  std::vector<std::string> options = {};
+};
+
 const char kRect[] = "objects:\n  - group: screen\n    children:\n      - rect: r\n        box: [0, 0, 10, 10]\n";
+const char kParts[] = "(brushes, components, fonts, initial, names, objects, patterns, window)";
 
 // A group of `fan` of the level below, `levels` deep, on one line: the first
 // of each level is written out with an anchor, the others are aliases of it.
@@ -50,50 +63,185 @@ std::string component_tower() {
   return s + "objects:\n  - use: c6\n    name: top\n";
 }
 
+std::string repeat(const std::string& s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const char kStates[] = "objects:\n  - rect: frame\n    box: [0, 0, 10, 10]\n    states:\n";
+
 TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
   fs::create_directory(dir + "/folder");
-  struct Case {
-    std::string name, text;  // the input file (empty text: no file written)
-    std::string err;
-  } cases[] = {
-      {"folder", "", "folder: a folder, not a file"},
-      {"missing.yaml", "", "missing.yaml: cannot open (No such file or directory)"},
-      {"nan.yaml", "objects:\n  - group: screen\n    rotate: nan\n",
-       "nan.yaml:3: object 'screen': rotate must be a finite number, not \"nan\""},
-      {"inf.yaml", "objects:\n  - group: screen\n    scale: [inf, 1]\n",
-       "inf.yaml:3: object 'screen': scale must be a finite number, not \"inf\""},
-      {"far.yaml", "objects:\n  - group: screen\n    rotate: 1e6\n",
-       "far.yaml:3: object 'screen': rotate out of range -100000..100000: 1e6"},
-      {"box.yaml", "objects:\n  - group: screen\n    children:\n      - rect: r\n        box: [0, 0, 10, 99999]\n",
-       "box.yaml:5: object 'screen/r': box out of range -32768..32767: 99999"},
-      {"fg.yaml", std::string(kRect) + "        fg: 0x1FFFFFFFF\n",
-       "fg.yaml:6: object 'screen/r': fg does not fit a 32-bit colour word: 8589934591"},
-      {"huge.yaml", std::string(kRect) + "        fg: 99999999999999999999\n",
-       "huge.yaml:6: object 'screen/r': fg 99999999999999999999 does not fit a 64-bit number"},
-      {"twice.yaml", std::string(kRect) + "        box: [0, 0, 20, 20]\n", "twice.yaml:6: the key 'box' is given twice"},
-      {"nobox.yaml", "objects:\n  - group: screen\n    children:\n      - rect: r\n",
-       "nobox.yaml: object 'screen/r': box must be a list of 4 numbers"},
-      {"twice_top.yaml", std::string(kRect) + "objects: []\n", "twice_top.yaml:6: the key 'objects' is given twice"},
-      // Ten to the ninth leaves once expanded: refused while counting.
-      {"laughs.yaml", alias_tower(10, 9), "laughs.yaml:2: aliases expand the file past 1000000 nodes"},
+  const std::string parts = std::string("expected a map of the design's parts ") + kParts;
+  const Refusal cases[] = {
+      {"folder", std::nullopt, "folder: expected a file, found a folder"},
+      {"missing.yaml", std::nullopt, "missing.yaml: cannot open (No such file or directory)"},
+      // What a design needs.
+      {"empty.yaml", "", "empty.yaml: " + parts + ", found an empty file"},
+      {"comments.yaml", "# the screens\n\n  # come later\n", "comments.yaml: " + parts + ", found only comments"},
+      {"braces.yaml", "{}\n", "braces.yaml: " + parts + ", found an empty map"},
+      {"list.yaml", "- rect: r\n", "list.yaml:1:1: " + parts + ", found a list of 1 entry"},
+      {"part.yaml", "object:\n  - group: g\n",
+       "part.yaml:1:1: expected one of the keys brushes, components, fonts, initial, names, objects, patterns, window, "
+       "found \"object\""},
+      {"fonts_only.yaml", "fonts: []\n",
+       "fonts_only.yaml: expected at least one object under 'objects:' in the design, found none"},
+      {"five.yaml", "objects: 5\n", "five.yaml:1:10: objects: expected a list, found \"5\""},
+      {"string.yaml", "objects: \"" + std::string(1000000, 'a') + "\"\n",
+       "string.yaml:1:10: objects: expected a list, found \"aaaaaaaaaaaaaaaaaaaaaaaa...\" (1000000 bytes)"},
+      {"states.yaml", std::string(kRect) + "        states: 5\n",
+       "states.yaml:6:17: object 'screen/r': states: expected a list, found \"5\""},
+      {"children.yaml", "objects:\n  - group: screen\n    children: {a: 1}\n",
+       "children.yaml:3:15: object 'screen': children: expected a list, found a map"},
+      // Sizes, counts and nesting: what was exceeded.
+      {"big.yaml", "names: [a]\n#" + std::string(16 * 1024 * 1024 - 12, ' ') + "\n",
+       "big.yaml: expected at most 16777216 bytes in a design file, found 16777217"},
+      // The root map, its key and the list are 3 nodes: entry 999998 is
+      // the 1000001st, on line 999999.
+      {"nodes.yaml", "names:\n" + repeat("  - a\n", 1000001),
+       "nodes.yaml:999999:5: the file holds more than the 1000000 nodes a design file may hold"},
+      // Ten to the ninth leaves once expanded: refused while counting, at
+      // the first alias of level 5 (levels of 95, 955, .. 955555 nodes).
+      {"laughs.yaml", alias_tower(10, 9),
+       "laughs.yaml:2:517: aliases expand the file past the 1000000 nodes a design file may hold"},
       // 55987 objects from 17 lines: the 32768th, in the order they are made,
       // is the fourth rect (d) of top's fourth (d), its fourth (d), first (a),
       // third (c) and third (c) group: c0's object on line 3, each component
-      // used on the line of the one above, c6 on line 17.
+      // used on the line of the one above, c6 on line 17; the k-th use of a
+      // line starts in column 43 + 20k.
       {"many.yaml", component_tower(),
        "many.yaml (component c0, used at many.yaml (component c1, used at many.yaml (component c2, used at many.yaml "
        "(component c3, used at many.yaml (component c4, used at many.yaml (component c5, used at many.yaml "
-       "(component c6, used at many.yaml:17):15):13):11):9):7):5):3: object 'top/d/d/a/c/c': the design expands "
-       "past 32767 objects"},
+       "(component c6, used at many.yaml:17:5):15:103):13:103):11:43):9:83):7:83):5:103):3:13: object "
+       "'top/d/d/a/c/c': the design expands past the 32767 objects it may hold"},
+      // Under the key, 200 lists: the 200th opens the 201st level.
+      {"deep.yaml", "objects: " + std::string(100000, '[') + std::string(100000, ']') + "\n",
+       "deep.yaml:1:209: expected lists and maps nested at most 200 deep, found one more inside"},
+      {"key.yaml", std::string(1048576, 'k') + ": 1\n",
+       "key.yaml:1:1048577: expected a key of at most 1024 characters, found \"kkkkkkkkkkkkkkkkkkkkkkkk...\" (1048576 "
+       "bytes)"},
+      {"twice.yaml", std::string(kRect) + "        box: [0, 0, 20, 20]\n",
+       "twice.yaml:6:9: expected each key once in a map, found \"box\" again (first on line 5)"},
+      {"twice_top.yaml", std::string(kRect) + "objects: []\n",
+       "twice_top.yaml:6:1: expected each key once in a map, found \"objects\" again (first on line 1)"},
+      // Text: UTF-8 in the file, ISO 8859-1 in the tables.
+      {"euro.yaml",
+       "objects:\n  - group: screen\n    children:\n      - label: price\n        text: \"5 \xE2\x82\xAC\"\n",
+       "euro.yaml:5:18: object 'screen/price': text: expected characters of ISO 8859-1, found \"\xE2\x82\xAC\" "
+       "(U+20AC) in \"5 \xE2\x82\xAC\""},
+      {"fffe.yaml", "objects:\n  - label: t\n    text: \"caf\xFF\xFE\"\n",
+       "fffe.yaml:3:15: expected UTF-8 text, found the bytes 0xFF 0xFE"},
+      {"latin1.yaml", "objects:\n  - label: t\n    text: caf\xE9\n",
+       "latin1.yaml:3:14: expected UTF-8 text, found the byte 0xE9"},
+      {"nul.yaml", "objects:\n  - label: t\n    text: a\0b\n"s,
+       "nul.yaml:3:12: expected printable text, found the control character U+0000"},
+      // The parser's faults in the designer's words.
+      {"broken.yaml", "objects:\n  - rect: frame\n    box: [0, 0, 10\n",
+       "broken.yaml:4:1: expected ']' to end the list, found the end of the file"},
+      {"colon.yaml", "objects:\n  - label: t\n    text: Time: 12\n",
+       "colon.yaml:3:15: expected a key at the map's indentation, or a text holding ': ' in quotes, found \": 12\""},
+      {"indent.yaml", "objects:\n  - rect: frame\n   box: [0, 0, 1, 1]\n",
+       "indent.yaml:3:4: expected the list's next entry ('- ') at its indentation, found \"box: [0, 0, 1, 1]\""},
+      {"tab.yaml", "objects:\n\t- rect: x\n", "tab.yaml:2:1: expected blanks to indent the line, found a tab"},
+      {"anchor.yaml", "objects:\n  - *screen\n",
+       "anchor.yaml:2:5: expected an anchor ('&name') before its alias, found \"*screen\""},
+      // Values.
+      {"nan.yaml", "objects:\n  - group: screen\n    rotate: nan\n",
+       "nan.yaml:3:13: object 'screen': rotate: expected a finite number from -100000 to 100000, found \"nan\""},
+      {"inf.yaml", "objects:\n  - group: screen\n    scale: [inf, 1]\n",
+       "inf.yaml:3:13: object 'screen': scale: expected a finite number from -100000 to 100000, found \"inf\""},
+      {"far.yaml", "objects:\n  - group: screen\n    rotate: 1e6\n",
+       "far.yaml:3:13: object 'screen': rotate: expected a finite number from -100000 to 100000, found \"1e6\""},
+      {"box.yaml", "objects:\n  - group: screen\n    children:\n      - rect: r\n        box: [0, 0, 10, 99999]\n",
+       "box.yaml:5:25: object 'screen/r': box: expected a number from -32768 to 32767, found \"99999\""},
+      {"fg.yaml", std::string(kRect) + "        fg: 0x1FFFFFFFF\n",
+       "fg.yaml:6:13: object 'screen/r': fg: expected a colour #RRGGBB or a 32-bit number, found \"0x1FFFFFFFF\""},
+      {"huge.yaml", std::string(kRect) + "        fg: 99999999999999999999\n",
+       "huge.yaml:6:13: object 'screen/r': fg: expected a colour #RRGGBB or a 32-bit number, found "
+       "\"99999999999999999999\""},
+      {"hash.yaml", std::string(kRect) + "        fg: \"#12 456\"\n",
+       "hash.yaml:6:13: object 'screen/r': fg: expected a colour #RRGGBB or a 32-bit number, found \"#12 456\""},
+      {"nobox.yaml", "objects:\n  - group: screen\n    children:\n      - rect: r\n",
+       "nobox.yaml:4:9: object 'screen/r': box: expected a list of 4 numbers, found nothing"},
+      {"unknown_key.yaml", std::string(kRect) + "        colour: 3\n",
+       "unknown_key.yaml:6:9: object 'screen/r': expected one of the keys alpha, at, bg, box, brush, fg, filled, "
+       "fixeds, hidden, ints, layer, pattern, pivot, rect, rotate, scale, states, static, strings, found \"colour\""},
+      {"unsorted_states.yaml",
+       std::string(kStates) + "      - anim: needle_angle\n        values:\n          - {value: 5}\n"
+                              "          - {value: 5}\n",
+       "unsorted_states.yaml:8:21: object 'frame': value: expected a value above 5 (state values rise), found \"5\""},
+      // Names and components.
+      {"reserved.yaml", std::string(kStates) + "      - anim: nuvraTeStEvEnT\n        values: [{value: 0}]\n",
+       "reserved.yaml:5:15: object 'frame': expected an animation name the runtime does not reserve, found "
+       "\"nuvraTeStEvEnT\""},
+      {"component_arg.yaml",
+       "components:\n  tag:\n    params: [anim]\n    object:\n      rect: ${name}\n      box: [0, 0, 10, 10]\n"
+       "objects:\n  - group: screen\n    children:\n      - use: tag\n        name: first\n",
+       "component_arg.yaml:10:9: object 'screen': args: expected the argument \"anim\" of component \"tag\", "
+       "found none"},
+      // The logic's names, as the product build checks them: the first few
+      // of the 404 missing, not a line of all of them.
+      {"no_logic_names.yaml",
+       std::string(kStates) + "      - anim: splash_screen_opacity\n        values: [{value: 0}]\n",
+       "expected the 405 animation names the logic uses, found 404 of them missing: splash_screen_layer, "
+       "tarvo_spotlight_image_position, tarvo_spotlight_image_opacity, tarvo_splash_logo_opacity, background_deck and "
+       "399 more",
+       1, {"--check-logic-names"}},
+      {"absent.yaml", std::string(kStates) + "      - anim: info_title_text\n        values: [{value: 0}]\n",
+       "absent.yaml:5:15: object 'frame': expected another animation name: the logic asks for \"info_title_text\", "
+       "and the design must leave it out",
+       1, {"--check-logic-names"}},
   };
-  for (const Case& c : cases) {
-    if (!c.text.empty()) write(c.name, c.text);
-    const tool_test::Result r = tool_test::run({HMI_DESIGNC, "-o", "out.cpp", c.name}, dir);
-    EXPECT_EQ(1, r.status) << c.name;
+  for (const Refusal& c : cases) {
+    if (c.text) write(c.name, *c.text);
+    std::vector<std::string> argv = {HMI_DESIGNC};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.insert(argv.end(), {"-o", "out.cpp", c.name});
+    const tool_test::Result r = tool_test::run(argv, dir);
+    EXPECT_EQ(c.status, r.status) << c.name;
     EXPECT_EQ("hmi_designc: " + c.err + "\n", r.err) << c.name;
     EXPECT_FALSE(fs::exists(dir + "/out.cpp")) << c.name;
     EXPECT_FALSE(fs::exists(dir + "/out.cpp.part")) << c.name;
   }
+}
+
+TEST_F(ToolUsage, TheDesignCompilerNeedsObjectsInOneOfItsFiles) {
+  write("style.yaml", "fonts: []\n");
+  write("names.yaml", "names: [a, b]\n");
+  tool_test::Result r = tool_test::run({HMI_DESIGNC, "-o", "out.cpp", "style.yaml", "names.yaml"}, dir);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("hmi_designc: expected at least one object under 'objects:' in the design, found none\n", r.err);
+  write("screen.yaml", kRect);
+  r = tool_test::run({HMI_DESIGNC, "-o", "out.cpp", "style.yaml", "names.yaml", "screen.yaml"}, dir);
+  EXPECT_EQ(0, r.status) << r.err;
+}
+
+// The runtime draws one byte a character, so the tables hold ISO 8859-1: é is
+// 0xE9 (octal 351), Ñ 0xD1 (321), ú 0xFA (372), ö 0xF6 (366), ß 0xDF (337),
+// ÿ 0xFF (377), and the no-break space U+00A0 is 0xA0 (240).
+TEST_F(ToolUsage, TheDesignCompilerStoresTextsAsTheRuntimeReadsThem) {
+  write("texts.yaml",
+        "objects:\n  - group: screen\n    children:\n"
+        "      - {label: a, text: \"caf\xC3\xA9\"}\n"
+        "      - {label: b, text: \"\xC3\x91" "and\xC3\xBA\"}\n"
+        "      - {textio: c, text: \"Gr\xC3\xB6\xC3\x9F" "e\", anim: c_text}\n"
+        "      - {label: d, text: \"\\u00FF\xC2\xA0" "1\"}\n"
+        "      - rect: e\n        box: [0, 0, 1, 1]\n"
+        "        strings: [{code: 0, anim: e_text, text: \"\xC3\xA9t\xC3\xA9\"}]\n");
+  const tool_test::Result r = tool_test::run({HMI_DESIGNC, "-o", "out.cpp", "texts.yaml"}, dir);
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  const std::string out = tool_test::slurp(dir + "/out.cpp");
+  EXPECT_NE(out.find("{\"caf\\351\", -1,"), std::string::npos);
+  EXPECT_NE(out.find("{\"\\321and\\372\", -1,"), std::string::npos);
+  EXPECT_NE(out.find("{\"Gr\\366\\337e\", -1,"), std::string::npos);
+  // The text object's key text starts as its label's.
+  EXPECT_NE(out.find("[] = \"Gr\\366\\337e\";"), std::string::npos);
+  EXPECT_NE(out.find("{\"\\377\\2401\", -1,"), std::string::npos);
+  EXPECT_NE(out.find("[] = \"\\351t\\351\";"), std::string::npos);
+  EXPECT_EQ(std::string::npos, out.find("\\303")) << "UTF-8 lead bytes left in the tables";
 }
 
 TEST_F(ToolUsage, TheDesignCompilerWritesOnlyWholeFiles) {
@@ -102,48 +250,140 @@ TEST_F(ToolUsage, TheDesignCompilerWritesOnlyWholeFiles) {
   tool_test::Result r = tool_test::run({HMI_DESIGNC, "-o", "it's; x.cpp", "ok.yaml"}, dir);
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ((std::set<std::string>{"it's; x.cpp", "ok.yaml"}), files());
+  // A refusal leaves the last good output as it was.
+  const std::string good = tool_test::slurp(dir + "/it's; x.cpp");
+  write("bad.yaml", std::string(kRect) + "        fg: red\n");
+  r = tool_test::run({HMI_DESIGNC, "-o", "it's; x.cpp", "bad.yaml"}, dir);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(good, tool_test::slurp(dir + "/it's; x.cpp"));
+  EXPECT_EQ((std::set<std::string>{"it's; x.cpp", "ok.yaml", "bad.yaml"}), files());
   r = tool_test::run({HMI_DESIGNC, "-o", "none/x.cpp", "ok.yaml"}, dir);
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("hmi_designc: cannot write none/x.cpp: No such file or directory\n", r.err);
   r = tool_test::run({HMI_DESIGNC, "--colour", "-o", "x.cpp", "ok.yaml"}, dir);
   EXPECT_EQ(2, r.status);
   EXPECT_EQ("hmi_designc: unknown option --colour\n", r.err);
+  r = tool_test::run({HMI_DESIGNC, "ok.yaml", "-o"}, dir);
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("hmi_designc: -o: expected a name after it, found the end of the command\n", r.err);
 }
 
-TEST_F(ToolUsage, TheLanguageConverterRefusesBadInputWithOneLine) {
+// Runs the converter on one file as table tCase of three texts.
+tool_test::Result convert(const std::string& dir, const std::string& file) {
+  return tool_test::run({HMI_LNGC, "--count", "3", "-o", dir + "/out.cpp", "tCase=" + dir + "/" + file});
+}
+
+TEST_F(ToolUsage, TheLanguageConverterRefusesBadRowsWithOneLine) {
   fs::create_directory(dir + "/folder");
-  const std::string fits(35, 'b');
-  struct Case {
-    std::string name, text;
-    std::string err;
-  } cases[] = {
-      {"long_text.txt", "0 \"a\"\n1 \"" + fits + "b\"\n2 \"c\"\n",
-       "text 1 is 36 bytes, longer than the 35 the program's text buffer holds (DIR/long_text.txt:2)"},
-      // Two bytes of UTF-8 become one byte of ISO 8859-1.
+  const std::string at_limit(35, 'b');
+  const Refusal cases[] = {
+      {"folder", std::nullopt, "DIR/folder: expected a text file, found a folder"},
+      {"missing.txt", std::nullopt, "DIR/missing.txt: cannot open (No such file or directory)"},
+      // A row with a column missing.
+      {"no_text.txt", "0 \"a\"\n1\n2 \"c\"\n",
+       "DIR/no_text.txt:2:2: expected the text in double quotes, found the end of the line"},
+      {"no_id.txt", "0 \"a\"\n\"b\"\n2 \"c\"\n", "DIR/no_id.txt:2:1: expected a text id, found \"\\\"b\\\"\""},
+      {"no_blank.txt", "0 \"a\"\n1\"b\"\n2 \"c\"\n",
+       "DIR/no_blank.txt:2:2: expected a blank after the id, found \"\\\"b\\\"\""},
+      {"unterminated.txt", "0 \"a\"\n1 \"b\n2 \"c\"\n",
+       "DIR/unterminated.txt:2:5: expected '\"' to end the text, found the end of the line"},
+      {"trailing_garbage.txt", "0 \"a\"\n1 \"b\" x\n2 \"c\"\n",
+       "DIR/trailing_garbage.txt:2:6: expected blanks or a blank and a # comment after the text, found \" x\""},
+      // Ids in order, each once.
+      {"out_of_order.txt", "0 \"a\"\n2 \"b\"\n1 \"c\"\n", "DIR/out_of_order.txt:2:1: expected text id 1, found \"2\""},
+      {"leading_zero.txt", "0 \"a\"\n01 \"b\"\n2 \"c\"\n",
+       "DIR/leading_zero.txt:2:1: expected text id 1, found \"01\""},
+      {"missing_text.txt", "0 \"a\"\n1 \"b\"\n", "DIR/missing_text.txt: expected 3 texts (ids 0 to 2), found 2"},
+      {"extra_text.txt", "0 \"a\"\n1 \"b\"\n2 \"c\"\n3 \"d\"\n",
+       "DIR/extra_text.txt:4:1: expected at most 3 texts (ids 0 to 2), found id 3"},
+      // UTF-8 in the file, ISO 8859-1 in the table.
+      {"raw_latin1.txt", "0 \"a\"\n1 \"Fran\xE7" "ais\"\n2 \"c\"\n",
+       "DIR/raw_latin1.txt:2:8: expected UTF-8 text, found the byte 0xE7"},
+      {"truncated_utf8.txt", "0 \"a\"\n1 \"\xC3\"\n2 \"c\"\n",
+       "DIR/truncated_utf8.txt:2:4: expected UTF-8 text, found the byte 0xC3"},
+      {"fffe.txt", "0 \"a\"\n1 \"ab\xFF\xFE\"\n2 \"c\"\n",
+       "DIR/fffe.txt:2:6: expected UTF-8 text, found the bytes 0xFF 0xFE"},
+      // Also in a comment, two characters in: the column counts characters.
+      {"comment.txt", "0 \"\xC3\xA9\"  # caf\xE9\n1 \"b\"\n2 \"c\"\n",
+       "DIR/comment.txt:1:13: expected UTF-8 text, found the byte 0xE9"},
+      {"beyond_latin1.txt", "0 \"a\"\n1 \"5 \xE2\x82\xAC\"\n2 \"c\"\n",
+       "DIR/beyond_latin1.txt:2:6: expected characters of ISO 8859-1, found \"\xE2\x82\xAC\" (U+20AC)"},
+      {"c1_control.txt", "0 \"a\"\n1 \"\xC2\x85\"\n2 \"c\"\n",
+       "DIR/c1_control.txt:2:4: expected printable characters, found the control character U+0085"},
+      {"control_in_text.txt", "0 \"a\"\n1 \"b\tc\"\n2 \"c\"\n",
+       "DIR/control_in_text.txt:2:5: expected printable characters, found the control character U+0009"},
+      // One over the limit of 35 bytes and a terminator; two bytes of UTF-8
+      // are one of ISO 8859-1.
+      {"long_text.txt", "0 \"a\"\n1 \"" + at_limit + "b\"\n2 \"c\"\n",
+       "DIR/long_text.txt:2:3: text 1: expected at most 35 bytes (the program's text buffer holds 36 with the "
+       "terminator), found 36"},
       {"long_accents.txt", "0 \"a\"\n1 \"" + std::string(34, 'b') + "\xC3\xA9\xC3\xA9\"\n2 \"c\"\n",
-       "text 1 is 36 bytes, longer than the 35 the program's text buffer holds (DIR/long_accents.txt:2)"},
+       "DIR/long_accents.txt:2:3: text 1: expected at most 35 bytes (the program's text buffer holds 36 with the "
+       "terminator), found 36"},
       {"long_line.txt", "0 \"a\"\n1 \"" + std::string(200000, 'b') + "\"\n2 \"c\"\n",
-       "a line of 200004 bytes, longer than 1000 (DIR/long_line.txt:2)"},
-      {"folder", "", "a folder, not a text file (DIR/folder)"},
-      {"missing.txt", "", "no such file (DIR/missing.txt)"},
+       "DIR/long_line.txt:2: expected a line of at most 1000 bytes, found 200004"},
   };
-  for (const Case& c : cases) {
-    if (!c.text.empty()) write(c.name, c.text);
-    const tool_test::Result r = tool_test::run(
-        {HMI_CMAKE, "-DOUT=" + dir + "/out.cpp", "-DCOUNT=3", "-DTABLES=tCase=" + dir + "/" + c.name, "-P", HMI_LNG_SCRIPT});
+  for (const Refusal& c : cases) {
+    if (c.text) write(c.name, *c.text);
+    const tool_test::Result r = convert(dir, c.name);
     std::string err = c.err;
     err.replace(err.find("DIR"), 3, dir);
-    EXPECT_EQ(1, r.status) << c.name;
-    EXPECT_EQ(0u, r.err.find("make_text_tables: " + err + "\n")) << r.err;
+    EXPECT_EQ(c.status, r.status) << c.name;
+    EXPECT_EQ("hmi_lngc: " + err + "\n", r.err) << c.name;
     EXPECT_FALSE(fs::exists(dir + "/out.cpp")) << c.name;
     EXPECT_FALSE(fs::exists(dir + "/out.cpp.part")) << c.name;
   }
-  // The longest text that fits is taken.
-  write("fits.txt", "0 \"a\"\n1 \"" + fits + "\"\n2 \"c\"\n");
-  const tool_test::Result r = tool_test::run(
-      {HMI_CMAKE, "-DOUT=" + dir + "/out.cpp", "-DCOUNT=3", "-DTABLES=tCase=" + dir + "/fits.txt", "-P", HMI_LNG_SCRIPT});
+}
+
+TEST_F(ToolUsage, TheLanguageConverterTakesWhatFits) {
+  // Comments, a blank line, a CRLF line end, accents and the longest texts:
+  // 35 bytes, also as 33 and two accents.
+  write("good.txt", "# three texts\n0 \"" + std::string(35, 'b') + "\"\n1 \"Fran\xC3\xA7" "ais\"   # comment\n\n2 \"" +
+                        std::string(33, 'b') + "\xC3\xA9\xC3\xA9\"\r\n");
+  tool_test::Result r = convert(dir, "good.txt");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  const std::string out = tool_test::slurp(dir + "/out.cpp");
+  EXPECT_NE(out.find("extern const char* const tCase[3];\nconst char* const tCase[3] = {\n"
+                     "    /* 0 */ \"" + std::string(35, 'b') + "\",\n"
+                     "    /* 1 */ \"Fran\\347ais\",\n"
+                     "    /* 2 */ \"" + std::string(33, 'b') + "\\351\\351\",\n};\n"),
+            std::string::npos)
+      << out;
+  // A rerun with the same texts leaves the file alone, so nothing rebuilds.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(dir + "/out.cpp", old);
+  r = convert(dir, "good.txt");
   EXPECT_EQ(0, r.status) << r.err;
-  EXPECT_NE(tool_test::slurp(dir + "/out.cpp").find("/* 1 */ \"" + fits + "\","), std::string::npos);
+  EXPECT_EQ(old, fs::last_write_time(dir + "/out.cpp"));
+  // A refusal leaves the last good output as it was.
+  write("bad.txt", "0 \"a\"\n");
+  r = convert(dir, "bad.txt");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(out, tool_test::slurp(dir + "/out.cpp"));
+  EXPECT_FALSE(fs::exists(dir + "/out.cpp.part"));
+}
+
+TEST_F(ToolUsage, TheLanguageConverterNamesUsageFaults) {
+  write("a.txt", "0 \"a\"\n");
+  const std::string usage = "usage: hmi_lngc [--count N] [--max-text-bytes N] -o out.cpp name=file...\n";
+  const Refusal cases[] = {
+      {"", std::nullopt, "expected -o and at least one table", 2, {"-o", "out.cpp"}},
+      {"", std::nullopt, "-o: expected a value after it, found the end of the command", 2, {"t=a.txt", "-o"}},
+      {"", std::nullopt, "--count: expected 1 to 65535, found \"0\"", 2, {"--count", "0", "-o", "out.cpp", "t=a.txt"}},
+      {"", std::nullopt, "expected name=file with a C++ name, found \"my-table=a.txt\"", 2,
+       {"-o", "out.cpp", "my-table=a.txt"}},
+      {"", std::nullopt, "expected an option of the usage below, found \"--colour\"", 2, {"--colour", "-o", "out.cpp"}},
+      {"", std::nullopt, "expected a new table name, found \"t\" again", 2, {"-o", "out.cpp", "t=a.txt", "t=a.txt"}},
+  };
+  for (const Refusal& c : cases) {
+    std::vector<std::string> argv = {HMI_LNGC};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    const tool_test::Result r = tool_test::run(argv, dir);
+    EXPECT_EQ(c.status, r.status) << c.err;
+    EXPECT_EQ("hmi_lngc: " + c.err + "\n" + usage, r.err);
+    EXPECT_FALSE(fs::exists(dir + "/out.cpp")) << c.err;
+  }
 }
 
 }  // namespace
