@@ -632,16 +632,25 @@ std::string printable(const std::string& text, size_t max_chars) {
 
 std::string quote(const std::string& value) { return "\"" + printable(value, kQuotedChars) + "\""; }
 
+namespace {
+
+void play_step(VehicleController& vc, const ScenarioStep& step) {
+  std::string why;
+  if (!apply_step(vc, step, &why)) trace("scenario line %d: %s", step.line, why.c_str());
+}
+
+}  // namespace
+
 void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {
   // One copy shared by the events, each small enough to need no allocation.
   auto kept = std::make_shared<const Scenario>(s);
-  for (size_t i = 0; i < kept->steps.size(); ++i) {
-    schedule_at(start_ns + kept->steps[i].at_ns, [&vc, kept, i] {
-      const ScenarioStep& step = kept->steps[i];
-      std::string why;
-      if (!apply_step(vc, step, &why)) trace("scenario line %d: %s", step.line, why.c_str());
-    });
-  }
+  for (size_t i = 0; i < kept->steps.size(); ++i)
+    schedule_at(start_ns + kept->steps[i].at_ns, [&vc, kept, i] { play_step(vc, kept->steps[i]); });
+}
+
+void play_kept_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {
+  for (const ScenarioStep& step : s.steps)
+    schedule_at(start_ns + step.at_ns, [&vc, p = &step] { play_step(vc, *p); });
 }
 
 }  // namespace board::vc

@@ -45,5 +45,8 @@ std::string field_list();
 // the steps are copied once. Steps that fail to apply are reported through
 // board::trace.
 void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns);
+// The same without the copy, for a scenario that stays as it is until the
+// board halts.
+void play_kept_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns);
 
 }  // namespace board::vc

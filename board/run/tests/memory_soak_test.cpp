@@ -67,7 +67,7 @@ TEST(MemorySoak, AnHourOfTheTourKeepsTheHeapWhereTheFirstPassLeftIt) {
   for (int p = 0; p < passes; ++p) {
     // The next pass is planned as this one begins, so that each measure
     // finds the same one pass waiting.
-    board::vc::play_scenario(*rig.vehicle, rig.scenario, (p + 1) * pass_ns);
+    board::vc::play_kept_scenario(*rig.vehicle, rig.scenario, (p + 1) * pass_ns);
     board::run_for((p + 1) * pass_ns - board::now_ns());
     heap.push_back(heap_in_use());
     std::printf("pass %2d: %6.1f s of board time, heap %8zu bytes, resident %zu kB\n", p + 1,
