@@ -15,18 +15,22 @@ else()
   set(HMI_HAVE_BENCHMARK ${benchmark_FOUND})
 endif()
 
-# hmi_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUT s])
+# hmi_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUT s] [LABELS l])
 # ctest runs every test case in a process of its own, so a test may start the
 # board and the program once with fresh globals.
 function(hmi_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;LABELS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${HMI_GTEST_LIBS} Threads::Threads)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  set(properties TIMEOUT ${T_TIMEOUT})
+  if(T_LABELS)
+    list(APPEND properties LABELS ${T_LABELS})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT ${T_TIMEOUT})
+                       PROPERTIES ${properties})
 endfunction()
 
 # hmi_add_fuzzer(NAME SOURCES a.cpp LIBS x CORPUS dir)

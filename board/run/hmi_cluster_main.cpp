@@ -1,41 +1,82 @@
 // The board's own executable: brings the simulated hardware up and runs the
 // display program on it. The options are the board's; the program takes none.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "board/entry.h"
+#include "board/run/console.h"
+#include "board/run/contact_sheet.h"
 #include "board/run/part_numbers.h"
 #include "board/run/runner.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: hmi_cluster [--virtual] [--scenario FILE] [--seconds S] [--out DIR] [--trace]\n"
+    "usage: hmi_cluster [--virtual | --real-time] [--scenario FILE] [--seconds S] [--out DIR] [--trace]\n"
     "       hmi_cluster --fields | --help\n"
-    "Runs the display program on the simulated board. Without options: the real\n"
+    "Runs the display program on the simulated board. Without options: the virtual\n"
     "clock, the vehicle controller idle at power off, 10 seconds, no pictures.\n"
-    "  --virtual        the board's virtual clock (as fast as it goes, the same every run)\n"
+    "  --virtual        the board's virtual clock (the default): as fast as the host\n"
+    "                   runs it, the same every run\n"
+    "  --real-time      the host's clock: a run takes as long as its board time\n"
     "  --scenario FILE  a script for the simulated vehicle controller; every line is\n"
     "                   checked before the run (exit 2 on a mistake). The format:\n"
     "                   board/devices/vehicle_controller/SCENARIO.md\n"
     "  --seconds S      board time to run, 0 < S <= 86400 (default: the scenario's\n"
     "                   length and 0.5 s)\n"
     "  --out DIR        one screenshot a step, 400 ms after it (or just before the next\n"
-    "                   step), named by step number and script line, and\n"
-    "                   DIR/contact_sheet.png; earlier pictures in DIR are removed\n"
-    "  --trace          the board's trace on standard error (as BOARD_TRACE=1)\n"
+    "                   step), named by step number and script line, and their\n"
+    "                   contact sheet DIR/contact_sheet.png (30 pictures a sheet; then\n"
+    "                   contact_sheet_2.png and on); earlier pictures in DIR are removed\n"
+    "  --trace          the board's trace on standard error (as BOARD_TRACE=1): the\n"
+    "                   link's events as they happen, with board time\n"
     "  --fields         list the fields a scenario can set, with their ranges\n"
     "  --help           this text\n"
-    "Paths are taken from the current folder. Each step is printed as it plays.\n"
+    "Each option is given at most once. Paths are taken from the current folder.\n"
+    "Each step is printed as it plays. Ctrl-C stops a run where it is: the pictures\n"
+    "taken so far stay and get their contact sheet.\n"
     "Exit status: the program's, 1 when a picture could not be written, 2 for bad\n"
-    "options or a bad scenario.\n";
+    "options or a bad scenario, 130 when stopped by Ctrl-C (143 by SIGTERM).\n";
+
+std::atomic<bool> g_stop{false};
+volatile std::sig_atomic_t g_signal = 0;
+
+void on_signal(int sig) {
+  g_signal = sig;
+  g_stop = true;
+}
+
+// Ctrl-C and SIGTERM end the run where it is instead of the process (a
+// signal the caller ignores stays ignored).
+void catch_stop_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sa.sa_flags = SA_RESTART;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+std::string seconds_text(uint64_t ns) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(ns) / 1e9);
+  return buf;
+}
 
 int bad_usage(const std::string& why) {
   std::fprintf(stderr, "hmi_cluster: %s (hmi_cluster --help shows the options)\n", why.c_str());
@@ -81,11 +122,17 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  board::run::console_take_stdout();
   board::run::Options options;
+  options.clock = board::Clock::Virtual;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool takes_value = a == "--scenario" || a == "--seconds" || a == "--out";
     if (takes_value && (i + 1 >= argc || argv[i + 1][0] == '\0')) return bad_usage(a + " needs a value");
+    const bool known = takes_value || a == "--virtual" || a == "--real-time" || a == "--trace";
+    if (known && !given.insert(a).second) return bad_usage(a + " is given twice");
+    if (given.count("--virtual") && given.count("--real-time")) return bad_usage("--virtual and --real-time: one clock");
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -93,7 +140,9 @@ int main(int argc, char** argv) {
       std::fputs(board::vc::field_list().c_str(), stdout);
       return 0;
     } else if (a == "--virtual") {
-      options.clock = board::Clock::Virtual;
+      // the default
+    } else if (a == "--real-time") {
+      options.clock = board::Clock::Real;
     } else if (a == "--trace") {
       ::setenv("BOARD_TRACE", "1", 1);
     } else if (a == "--scenario") {
@@ -101,14 +150,15 @@ int main(int argc, char** argv) {
     } else if (a == "--seconds") {
       const std::string v = argv[++i];
       if (!parse_seconds(v, &options.run_ns))
-        return bad_usage("--seconds takes a number of seconds, 0 < S <= 86400, not \"" + v + "\"");
+        return bad_usage("--seconds takes a number of seconds, 0 < S <= 86400, not " + board::vc::quote(v));
     } else if (a == "--out") {
       options.out_dir = absolute(argv[++i]);
     } else {
-      return bad_usage("unknown option \"" + a + "\"");
+      return bad_usage("unknown option " + board::vc::quote(a));
     }
   }
   options.progress = stdout;
+  options.stop = &g_stop;
   std::string error;
   if (!enter_build_folder(&error)) {
     std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
@@ -119,38 +169,68 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
     return 2;
   }
+  const std::string out_dir = board::vc::printable(options.out_dir);
   // Before any thread starts: a namespace is the process's alone only then.
   const std::string samples = HMI_PART_NUMBER_SAMPLES;
   std::string why;
   if (board::run::offer_part_numbers(samples, {options.scenario, options.out_dir}, &why))
-    std::printf("hmi_cluster: the program reads the sample part numbers of %s at /part_number/ (in a mount namespace "
-                "of its own)\n", samples.c_str());
+    board::run::console_line(stdout, "hmi_cluster: the program reads the sample part numbers of " + samples +
+                                         " at /part_number/ (in a mount namespace of its own)");
   else
-    std::printf("hmi_cluster: no part numbers for the vehicle: the program reads them from /part_number/, where the "
-                "board can put its samples only as root or in a user namespace (%s)\n", why.c_str());
+    board::run::console_line(stdout, "hmi_cluster: no part numbers for the vehicle: the program reads them from "
+                                     "/part_number/, where the board can put its samples only as root or in a user "
+                                     "namespace (" + why + ")");
+  catch_stop_signals();
   if (!board::run::start_board(options, &rig, &error)) {
     std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
     return 2;
   }
-  std::printf("hmi_cluster: %zu steps, %.1f s of board time on the %s clock", rig.steps,
-              static_cast<double>(rig.end_ns) / 1e9, options.clock == board::Clock::Real ? "real" : "virtual");
+  // Nothing here reads the controller's logs.
+  rig.vehicle->keep_logs(false);
+  const size_t per_sheet = size_t(board::run::kSheetColumns) * size_t(board::run::kSheetRows);
+  const size_t sheets = (rig.planned.size() + per_sheet - 1) / per_sheet;
+  std::string head = "hmi_cluster: " + std::to_string(rig.steps) + " steps, " + seconds_text(rig.end_ns) +
+                     " of board time on the " + (options.clock == board::Clock::Real ? "real" : "virtual") + " clock";
   if (!options.out_dir.empty())
-    std::printf("; %zu pictures and contact_sheet.png to %s", rig.planned.size(), options.out_dir.c_str());
-  std::printf("\n");
-  std::fflush(stdout);
-  int result = board::run::run(options, &rig, PLATFORM_MAIN);
+    head += "; " + std::to_string(rig.planned.size()) + " pictures and " +
+            (sheets == 1 ? std::string("contact_sheet.png") : std::to_string(sheets) + " contact sheets") + " to " +
+            out_dir;
+  board::run::console_line(stdout, head);
+  const int result = board::run::run(options, &rig, PLATFORM_MAIN);
+  std::lock_guard<std::mutex> g(rig.m);
+  std::string done;
   if (!options.out_dir.empty()) {
-    std::lock_guard<std::mutex> g(rig.m);
     if (!rig.shot_error.empty()) {
       std::fprintf(stderr, "hmi_cluster: %s\n", rig.shot_error.c_str());
       return 1;
     }
-    const std::string sheet = options.out_dir + "/contact_sheet.png";
-    if (!board::run::write_contact_sheet(rig.shots, sheet, &error)) {
-      std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
-      return 1;
+    std::vector<std::string> written;
+    if (!rig.shots.empty() || !rig.stopped) {
+      if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error)) {
+        std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+        return 1;
+      }
     }
-    std::printf("hmi_cluster: wrote %zu pictures and %s\n", rig.shots.size(), sheet.c_str());
+    done = "wrote " + std::to_string(rig.shots.size()) + " pictures and ";
+    if (written.empty())
+      done += "no contact sheet";
+    else if (written.size() == 1)
+      done += board::vc::printable(written[0]);
+    else
+      done += std::to_string(written.size()) + " contact sheets, " + board::vc::printable(written[0]) + " to " +
+              std::filesystem::path(written.back()).filename().string();
   }
+  if (rig.stopped) {
+    const size_t played = board::run::steps_played(rig, rig.stopped_ns);
+    std::string where = "hmi_cluster: stopped by " + std::string(g_signal == SIGTERM ? "SIGTERM" : "Ctrl-C") +
+                        " at " + seconds_text(rig.stopped_ns) + " of board time";
+    if (!rig.step_first.empty())
+      where += played == 0 ? ", before step 1"
+                           : ", after step " + std::to_string(played) + " of " + std::to_string(rig.steps) +
+                                 " (line " + std::to_string(rig.scenario.steps[rig.step_first[played - 1]].line) + ")";
+    board::run::console_line(stdout, where + (done.empty() ? "" : "; " + done));
+    return 128 + (g_signal == SIGTERM ? SIGTERM : SIGINT);
+  }
+  if (!done.empty()) board::run::console_line(stdout, "hmi_cluster: " + done);
   return result;
 }

@@ -1,11 +1,13 @@
 #include "board/run/runner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "board/devices/vehicle_controller/attach.h"
+#include "board/run/console.h"
 #include "board/run/contact_sheet.h"
 
 namespace board::run {
@@ -28,7 +30,15 @@ bool ends_with(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 bool earlier_picture(const std::string& name) {
-  if (name == "contact_sheet.png" || name == "contact_sheet.png.part") return true;
+  std::string base = name;
+  if (ends_with(base, ".part")) base.resize(base.size() - 5);
+  if (base == "contact_sheet.png") return true;
+  // contact_sheet_2.png and on
+  const std::string sheet = "contact_sheet_";
+  if (base.rfind(sheet, 0) == 0 && ends_with(base, ".png") && base.size() > sheet.size() + 4 &&
+      std::all_of(base.begin() + static_cast<long>(sheet.size()), base.end() - 4,
+                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }))
+    return true;
   const bool numbered = name.size() > 4 && std::isdigit(static_cast<unsigned char>(name[0])) &&
                         std::isdigit(static_cast<unsigned char>(name[1])) &&
                         std::isdigit(static_cast<unsigned char>(name[2])) && name[3] == '_';
@@ -37,13 +47,14 @@ bool earlier_picture(const std::string& name) {
 
 bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error) {
   namespace fs = std::filesystem;
+  const std::string dir_name = vc::printable(dir);
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return fail(error, "cannot make the output folder " + dir + ": " + ec.message());
-  if (!fs::is_directory(dir, ec)) return fail(error, "the output folder " + dir + " is not a folder");
+  if (ec) return fail(error, "cannot make the output folder " + dir_name + ": " + ec.message());
+  if (!fs::is_directory(dir, ec)) return fail(error, "the output folder " + dir_name + " is not a folder");
   const std::string probe = dir + "/.hmi_cluster_write_test";
   FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return fail(error, "cannot write in the output folder " + dir + ": " + std::strerror(errno));
+  if (!f) return fail(error, "cannot write in the output folder " + dir_name + ": " + std::strerror(errno));
   std::fclose(f);
   std::remove(probe.c_str());
   int removed = 0;
@@ -51,9 +62,10 @@ bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error)
     if (!e.is_regular_file(ec) || !earlier_picture(e.path().filename().string())) continue;
     if (fs::remove(e.path(), ec)) ++removed;
   }
-  if (ec) return fail(error, "cannot clear the output folder " + dir + ": " + ec.message());
+  if (ec) return fail(error, "cannot clear the output folder " + dir_name + ": " + ec.message());
   if (removed > 0 && progress)
-    std::fprintf(progress, "hmi_cluster: removed %d pictures of an earlier run from %s\n", removed, dir.c_str());
+    console_line(progress, "hmi_cluster: removed " + std::to_string(removed) + " pictures of an earlier run from " +
+                               dir_name);
   return true;
 }
 
@@ -75,10 +87,12 @@ std::string step_text(const vc::ScenarioStep& step) {
   std::string s;
   for (const std::string& w : step.words) {
     const bool quote = w.empty() || w.find(' ') != std::string::npos;
-    s += (s.empty() ? "" : " ") + (quote ? "\"" + w + "\"" : w);
+    s += (s.empty() ? "" : " ") + (quote ? "\"" + vc::printable(w) + "\"" : vc::printable(w));
   }
   return s;
 }
+
+size_t digits(uint64_t v) { return std::to_string(v).size(); }
 
 }  // namespace
 
@@ -104,6 +118,8 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
   if (!options.scenario.empty() && !vc::load_scenario(options.scenario, &rig->scenario, error)) return false;
   rig->end_ns = options.run_ns;
   const std::vector<Group> groups = group_steps(rig->scenario);
+  rig->step_first.clear();
+  for (const Group& g : groups) rig->step_first.push_back(g.first);
   if (rig->end_ns == 0)
     rig->end_ns = groups.empty() ? kDefaultRunNs : rig->scenario.end_ns + options.settle_ns + 100 * kNsPerMs;
   rig->planned.clear();
@@ -136,50 +152,67 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
   return true;
 }
 
-bool start_board(const Options& options, Rig* rig, std::string* error) {
+bool start_board(const Options& options, Rig* rig, std::string*) {
   start(options.clock);
   rig->display = display::Controller::attach();
-  return vc::attach_vehicle_controller(options.scenario, &rig->vehicle, error);
+  rig->vehicle = vc::attach_vehicle_controller(options.scenario.empty() ? nullptr : &rig->scenario);
+  return true;
+}
+
+size_t steps_played(const Rig& rig, uint64_t ns) {
+  size_t n = 0;
+  while (n < rig.step_first.size() && rig.scenario.steps[rig.step_first[n]].at_ns <= ns) ++n;
+  return n;
 }
 
 int run(const Options& options, Rig* rig, int (*program)()) {
   if (FILE* out = options.progress) {
-    const std::vector<Group> groups = group_steps(rig->scenario);
-    for (size_t g = 0; g < groups.size(); ++g) {
-      const vc::ScenarioStep& first = rig->scenario.steps[groups[g].first];
-      if (first.at_ns >= rig->end_ns) break;
-      std::string text = "step " + std::to_string(g + 1);
-      char at[32];
-      std::snprintf(at, sizeof at, "%8.3fs", static_cast<double>(first.at_ns) / 1e9);
-      text += std::string(" ") + at + "  line " + std::to_string(first.line) + ": ";
-      for (size_t i = 0; i < groups[g].count; ++i)
-        text += (i ? "; " : "") + step_text(rig->scenario.steps[groups[g].first + i]);
-      schedule_at(first.at_ns, [out, text] {
-        std::fprintf(out, "%s\n", text.c_str());
-        std::fflush(out);
+    // The same columns for every step of the run.
+    const int step_w = static_cast<int>(digits(rig->steps));
+    const int time_w = std::max(8, static_cast<int>(digits(rig->end_ns / 1000000000)) + 4);
+    for (size_t g = 0; g < rig->step_first.size(); ++g) {
+      const uint64_t at = rig->scenario.steps[rig->step_first[g]].at_ns;
+      if (at >= rig->end_ns) break;
+      schedule_at(at, [out, rig, g, step_w, time_w] {
+        const size_t first = rig->step_first[g];
+        const size_t last = g + 1 < rig->step_first.size() ? rig->step_first[g + 1] : rig->scenario.steps.size();
+        const vc::ScenarioStep& step = rig->scenario.steps[first];
+        char head[64];
+        std::snprintf(head, sizeof head, "step %-*zu %*.3fs  line %d: ", step_w, g + 1, time_w,
+                      static_cast<double>(step.at_ns) / 1e9, step.line);
+        std::string text = head;
+        for (size_t i = first; i < last; ++i) text += (i > first ? "; " : "") + step_text(rig->scenario.steps[i]);
+        console_line(out, text);
       });
     }
   }
-  for (const Shot& shot : rig->planned) {
+  for (size_t i = 0; i < rig->planned.size(); ++i) {
     // In device context, so the picture is never taken while the engine draws.
-    schedule_at(shot.at_ns, [rig, path = shot.path] {
+    schedule_at(rig->planned[i].at_ns, [rig, i] {
       std::string why;
-      const bool ok = display::write_png(path, rig->display->compose(), &why);
+      const bool ok = display::write_png(rig->planned[i].path, rig->display->compose(), &why);
       std::lock_guard<std::mutex> g(rig->m);
-      if (ok) rig->shots.push_back(path);
+      if (ok) rig->shots.push_back(rig->planned[i].path);
       else if (rig->shot_error.empty()) rig->shot_error = why;
       ++rig->shots_done;
     });
   }
+  const std::atomic<bool>* stop = options.stop;
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
   run_program(program);
-  run_until([] { return program_returned(nullptr); }, rig->end_ns - std::min(rig->end_ns, now_ns()));
-  if (!program_returned(nullptr)) {
+  run_until([&stopped] { return program_returned(nullptr) || stopped(); },
+            rig->end_ns - std::min(rig->end_ns, now_ns()));
+  if (!program_returned(nullptr) && !stopped()) {
     run_until(
-        [rig] {
+        [rig, &stopped] {
           std::lock_guard<std::mutex> g(rig->m);
-          return rig->shots_done >= rig->planned.size();
+          return rig->shots_done >= rig->planned.size() || stopped();
         },
         kShotGraceNs);
+  }
+  if (stopped()) {
+    rig->stopped = true;
+    rig->stopped_ns = now_ns();
   }
   int result = 0;
   program_returned(&result);
@@ -187,15 +220,25 @@ int run(const Options& options, Rig* rig, int (*program)()) {
   return result;
 }
 
-bool write_contact_sheet(const std::vector<std::string>& shots, const std::string& path, std::string* error) {
-  std::vector<std::pair<std::string, display::Picture>> pictures;
-  for (const std::string& s : shots) {
-    display::Picture p;
-    if (!display::read_png(s, &p)) return fail(error, "cannot read " + s + " back");
-    pictures.emplace_back(std::filesystem::path(s).stem().string(), std::move(p));
+bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
+                          std::vector<std::string>* written, std::string* error) {
+  if (shots.empty()) return fail(error, "no pictures for the contact sheet");
+  LabelFont font;
+  if (!font.open(error)) return false;
+  constexpr size_t kPerSheet = size_t(kSheetColumns) * size_t(kSheetRows);
+  // A sheet's pictures at a time, so the run's pictures are never all in memory.
+  for (size_t first = 0, n = 1; first < shots.size(); first += kPerSheet, ++n) {
+    std::vector<std::pair<std::string, display::Picture>> pictures;
+    for (size_t i = first; i < shots.size() && i < first + kPerSheet; ++i) {
+      display::Picture p;
+      if (!display::read_png(shots[i], &p)) return fail(error, "cannot read " + vc::printable(shots[i]) + " back");
+      pictures.emplace_back(std::filesystem::path(shots[i]).stem().string(), std::move(p));
+    }
+    const std::string path = dir + (n == 1 ? "/contact_sheet.png" : "/contact_sheet_" + std::to_string(n) + ".png");
+    if (!display::write_png(path, contact_sheet(pictures, font), error)) return false;
+    if (written) written->push_back(path);
   }
-  if (pictures.empty()) return fail(error, "no pictures for the contact sheet");
-  return display::write_png(path, contact_sheet(pictures), error);
+  return true;
 }
 
 }  // namespace board::run

@@ -3,6 +3,7 @@
 // screenshots of the panel.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,7 @@ struct Options {
   std::string out_dir;    // empty: no screenshots
   uint64_t settle_ns = 400 * kNsPerMs;  // a step's screenshot is taken this long after it
   FILE* progress = nullptr;  // each step as it plays, and each picture written
+  const std::atomic<bool>* stop = nullptr;  // set (by a signal handler, say) to end the run where it is
 };
 
 // A picture to take: when, the file, and the step it shows.
@@ -41,11 +43,14 @@ struct Rig {
   uint64_t end_ns = 0;
   vc::Scenario scenario;
   size_t steps = 0;                // steps (lines at one time) before the end
+  std::vector<size_t> step_first;  // each step's first line in scenario.steps
   std::vector<Shot> planned;       // in time order
   std::mutex m;
   std::vector<std::string> shots;  // files written, in order
   std::string shot_error;          // the first picture that could not be written
   size_t shots_done = 0;           // written or failed
+  bool stopped = false;            // Options::stop ended the run
+  uint64_t stopped_ns = 0;         // board time when it did
 };
 
 // Checks the options and the scenario, prepares the output folder (made if
@@ -58,12 +63,18 @@ bool bring_up(const Options& options, Rig* rig, std::string* error);
 // runs yet), then the start.
 bool prepare(const Options& options, Rig* rig, std::string* error);
 bool start_board(const Options& options, Rig* rig, std::string* error);
-// Runs the program until the end time, taking the screenshots; then halts the
-// board. Returns the program's exit value (0 while it was still running).
+// Runs the program until the end time (or until Options::stop is set),
+// taking the screenshots; then halts the board. Returns the program's exit
+// value (0 while it was still running).
 int run(const Options& options, Rig* rig, int (*program)());
-// One PNG of every screenshot written, in rows with their names; false with
-// the reason when it cannot be written.
-bool write_contact_sheet(const std::vector<std::string>& shots, const std::string& path, std::string* error);
+// The steps played by board time ns.
+size_t steps_played(const Rig& rig, uint64_t ns);
+// The contact sheets of the screenshots written, as many as they need
+// (kSheetColumns x kSheetRows pictures each): DIR/contact_sheet.png, then
+// contact_sheet_2.png and on; false with the reason when one cannot be
+// written.
+bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
+                          std::vector<std::string>* written, std::string* error);
 
 // Screenshot file names: step number, script line, the step's words.
 std::string shot_name(int step, int line, const std::vector<std::string>& words);

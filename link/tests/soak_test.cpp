@@ -125,6 +125,8 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   link_rig::Options o;
   o.clock = board::Clock::Real;
   link_rig::start(o);
+  // The checks at the end read every transfer of the run.
+  link_rig::vc().set_log_limit(static_cast<size_t>(seconds) * 1000 + 10000);
   static std::atomic<bool> checker_started{false};
   link_rig::call([] {
     checker_started = true;

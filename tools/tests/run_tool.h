@@ -3,15 +3,19 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -31,7 +35,11 @@ inline std::string slurp(const std::string& path) {
 }
 
 // argv[0] is the program's path; the tool runs in `cwd` (empty: this one).
-inline Result run(const std::vector<std::string>& argv, const std::string& cwd = "") {
+// With `watch`, it is called every 5 ms while the tool runs, with the tool's
+// pid and what it printed on standard output so far (it may signal the
+// tool); a tool still running after a minute is then killed.
+inline Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
+                  const std::function<void(pid_t, const std::string&)>& watch = {}) {
   Result r;
   char out_name[] = "/tmp/tool_test_out_XXXXXX";
   char err_name[] = "/tmp/tool_test_err_XXXXXX";
@@ -49,7 +57,19 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
   pid_t pid = 0;
   if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
     int ws = 0;
-    if (::waitpid(pid, &ws, 0) == pid) r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    bool ended = false;
+    if (watch) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!(ended = ::waitpid(pid, &ws, WNOHANG) == pid)) {
+        if (std::chrono::steady_clock::now() > give_up) {
+          ::kill(pid, SIGKILL);
+          break;
+        }
+        watch(pid, slurp(out_name));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    if (ended || ::waitpid(pid, &ws, 0) == pid) r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
   }
   posix_spawn_file_actions_destroy(&fa);
   ::close(out_fd);

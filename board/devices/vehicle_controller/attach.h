@@ -15,5 +15,8 @@ namespace board::vc {
 // reason in *error) when it cannot be read or parsed. The models live for the
 // rest of the process.
 bool attach_vehicle_controller(const std::string& scenario_path, VehicleController** out, std::string* error);
+// The same with a scenario already read (null: none), which must stay as it
+// is until the board halts.
+VehicleController* attach_vehicle_controller(const Scenario* kept);
 
 }  // namespace board::vc

@@ -8,10 +8,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace board::vc {
 
@@ -19,6 +18,12 @@ namespace {
 
 // Longest scenario: a day of board time.
 constexpr uint64_t kMaxTimeNs = 24ull * 3600 * 1000 * kNsPerMs;
+// No step needs a longer line; a longer one is a mistake, not a scenario.
+constexpr size_t kMaxLineBytes = 65536;
+// A scenario holds at most this many steps (each takes about 150 bytes).
+constexpr size_t kMaxSteps = 2000000;
+// How much of a bad value an error line quotes.
+constexpr size_t kQuotedChars = 40;
 
 bool parse_time(const std::string& s, uint64_t* ns) {
   size_t i = 0;
@@ -168,6 +173,7 @@ size_t edit_distance(const std::string& a, const std::string& b) {
 // Up to three of `names` closest to `word`, case aside; a name holding the
 // word counts as close.
 std::vector<std::string> nearest(const std::string& word, const std::vector<std::string>& names) {
+  if (word.size() > 64) return {};  // no name is that long, and the distance would take long to find
   const std::string w = lower(word);
   const size_t limit = std::max<size_t>(1, (w.size() + 1) / 3);
   std::vector<std::pair<size_t, std::string>> close;
@@ -234,7 +240,7 @@ std::string check_step(const std::vector<std::string>& a) {
     std::vector<std::string> names;
     for (const CommandShape& c : kCommands) names.push_back(c.name);
     std::vector<std::string> near = nearest(a[0], names);
-    return "unknown command \"" + a[0] + "\" (" + (near.empty() ? "commands: " + join(names) : "nearest: " + join(near)) +
+    return "unknown command " + quote(a[0]) + " (" + (near.empty() ? "commands: " + join(names) : "nearest: " + join(near)) +
            ")";
   }
   const int args = static_cast<int>(a.size()) - 1;
@@ -245,51 +251,50 @@ std::string check_step(const std::vector<std::string>& a) {
   int64_t v = 0;
   uint64_t d = 0;
   const std::string& c = a[0];
-  if (c == "power" && !parse_int(a[1], 0, 3, &v)) return "power mode 0..3, not \"" + a[1] + "\"";
-  if (c == "state" && !parse_int(a[1], 0, 255, &v)) return "state code 0..255, not \"" + a[1] + "\"";
+  if (c == "power" && !parse_int(a[1], 0, 3, &v)) return "power mode 0..3, not " + quote(a[1]);
+  if (c == "state" && !parse_int(a[1], 0, 255, &v)) return "state code 0..255, not " + quote(a[1]);
   if ((c == "key" || c == "press") && key_index(a[1]) < 0)
-    return "unknown key \"" + a[1] + "\" (keys: prev, next, back, forward, ok)";
-  if (c == "key" && a[2] != "down" && a[2] != "up") return "key state is down or up, not \"" + a[2] + "\"";
-  if (c == "press" && !parse_time(a[2], &d)) return "bad duration \"" + a[2] + "\" (for example 100ms)";
+    return "unknown key " + quote(a[1]) + " (keys: prev, next, back, forward, ok)";
+  if (c == "key" && a[2] != "down" && a[2] != "up") return "key state is down or up, not " + quote(a[2]);
+  if (c == "press" && !parse_time(a[2], &d)) return "bad duration " + quote(a[2]) + " (for example 100ms)";
   if (c == "speed") {
     char* e = nullptr;
     double mph = std::strtod(a[1].c_str(), &e);
     if (a[1].empty() || *e != '\0' || !std::isfinite(mph) || mph < 0 || mph > 999.9)
-      return "speed 0..999.9 mph, not \"" + a[1] + "\"";
+      return "speed 0..999.9 mph, not " + quote(a[1]);
   }
   if (c == "warning" || c == "setting" || c == "field") {
     const HmiRxRawField* f = find_field(a[1]);
     if (!f) {
       std::vector<std::string> near = nearest(a[1], settable_names());
-      return "no field named \"" + a[1] + "\" (" +
+      return "no field named " + quote(a[1]) + " (" +
              (near.empty() ? std::string("hmi_cluster --fields lists them") : "nearest: " + join(near)) + ")";
     }
     int64_t lo = 0, hi = 0;
     raw_range(*f, &lo, &hi);
     if (!parse_int(a[2], lo, hi, &v))
-      return a[1] + " takes " + std::to_string(lo) + ".." + std::to_string(hi) + ", not \"" + a[2] + "\"";
+      return a[1] + " takes " + std::to_string(lo) + ".." + std::to_string(hi) + ", not " + quote(a[2]);
   }
   std::string latin1;
   if (c == "trailer" && (!parse_int(a[1], 1, 10, &v) ||
                          (a.size() > 2 && (!latin1_of(a[2], &latin1) || latin1.size() > 15))))
     return "trailer 1..10 with a name of at most 15 characters";
-  if ((c == "send" || c == "period") && !parse_int(a[1], 2, 4, &v)) return "data message 2..4, not \"" + a[1] + "\"";
+  if ((c == "send" || c == "period") && !parse_int(a[1], 2, 4, &v)) return "data message 2..4, not " + quote(a[1]);
   if (c == "period" && a[2] != "off" && (!parse_time(a[2], &d) || d < kMinPeriodNs))
-    return "interval of at least 1ms or off, not \"" + a[2] + "\"";
+    return "interval of at least 1ms or off, not " + quote(a[2]);
   if (c == "fault") {
     const FaultShape* f = fault_shape(a[1]);
     if (!f) {
       std::vector<std::string> names;
       for (const FaultShape& k : kFaults) names.push_back(k.name);
-      return "unknown fault \"" + a[1] + "\" (kinds: " + join(names) + ")";
+      return "unknown fault " + quote(a[1]) + " (kinds: " + join(names) + ")";
     }
     if (!f->counted && a.size() > 2) return std::string("fault ") + f->name + " takes no count";
     if (a.size() > 2 && !parse_int(a[2], 0, kMaxFaultCount, &v))
-      return "fault count 0.." + std::to_string(kMaxFaultCount) + ", not \"" + a[2] + "\"";
+      return "fault count 0.." + std::to_string(kMaxFaultCount) + ", not " + quote(a[2]);
     if (a.size() > 3 && f->arg_hi < 0) return std::string("fault ") + f->name + " takes only a count";
     if (a.size() > 3 && !parse_int(a[3], 0, f->arg_hi, &v))
-      return std::string("fault ") + f->name + " " + f->arg + " 0.." + std::to_string(f->arg_hi) + ", not \"" +
-             a[3] + "\"";
+      return std::string("fault ") + f->name + " " + f->arg + " 0.." + std::to_string(f->arg_hi) + ", not " + quote(a[3]);
   }
   return {};
 }
@@ -382,60 +387,131 @@ void list_table(std::string* out, const HmiRxRawField* layout, const FieldDef* d
 
 }  // namespace
 
-bool parse_scenario(const std::string& text, Scenario* out, std::string* error, const std::string& source) {
+namespace {
+
+// Lines of a script, from a string or a file, read a piece at a time so that
+// no copy of the whole text is held; each is cut at kMaxLineBytes.
+class Lines {
+ public:
+  explicit Lines(const std::string& text) : text_(&text) {}
+  explicit Lines(std::FILE* file) : file_(file), buf_(1 << 16) {}
+
+  // False at the end. *too_long: the line went on past the limit (the rest
+  // of it is skipped).
+  bool next(std::string* line, bool* too_long) {
+    line->clear();
+    *too_long = false;
+    if (text_ != nullptr) {
+      if (pos_ >= text_->size()) return false;
+      size_t end = text_->find('\n', pos_);
+      if (end == std::string::npos) end = text_->size();
+      *too_long = end - pos_ > kMaxLineBytes;
+      line->assign(*text_, pos_, std::min(end - pos_, kMaxLineBytes));
+      pos_ = end + 1;
+      return true;
+    }
+    bool any = false;
+    for (;;) {
+      if (at_ == have_) {
+        have_ = std::fread(buf_.data(), 1, buf_.size(), file_);
+        at_ = 0;
+        if (have_ == 0) return any;
+      }
+      any = true;
+      const char* from = buf_.data() + at_;
+      const void* nl = std::memchr(from, '\n', have_ - at_);
+      const size_t take = nl ? static_cast<size_t>(static_cast<const char*>(nl) - from) : have_ - at_;
+      const size_t room = kMaxLineBytes - std::min(line->size(), kMaxLineBytes);
+      if (take > room) *too_long = true;
+      line->append(from, std::min(take, room));
+      at_ += take;
+      if (nl) {
+        ++at_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  const std::string* text_ = nullptr;
+  size_t pos_ = 0;
+  std::FILE* file_ = nullptr;
+  std::vector<char> buf_;
+  size_t at_ = 0, have_ = 0;
+};
+
+bool parse_lines(Lines& lines, Scenario* out, std::string* error, const std::string& source) {
   Scenario s;
-  std::istringstream in(text);
   std::string line;
-  int n = 0;
+  bool too_long = false;
+  uint64_t n = 0;
   uint64_t last = 0;
   bool ended = false;
-  while (std::getline(in, line)) {
+  while (lines.next(&line, &too_long)) {
     ++n;
-    std::string where = (source.empty() ? "line " : source + ":") + std::to_string(n) + ": ";
+    if (n > static_cast<uint64_t>(INT_MAX))
+      return fail(error, (source.empty() ? "" : source + ": ") + "more than " + std::to_string(INT_MAX) + " lines");
+    // A byte-order mark, as some editors write at the start of a UTF-8 file.
+    if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    const std::string where = (source.empty() ? "line " : source + ":") + std::to_string(n) + ": ";
+    if (too_long)
+      return fail(error, where + "longer than " + std::to_string(kMaxLineBytes) + " bytes, starting " + quote(line));
     std::vector<std::string> w;
     if (!split(line, &w)) return fail(error, where + "a quote is not closed");
     if (w.empty()) continue;
     if (ended) return fail(error, where + "a step after \"end\"");
     if (w.size() < 2) return fail(error, where + "a time and a command are needed");
+    if (s.steps.size() >= kMaxSteps) return fail(error, where + "more than " + std::to_string(kMaxSteps) + " steps");
     uint64_t t = 0;
     const std::string& ts = w[0];
     bool rel = !ts.empty() && ts[0] == '+';
     if (!parse_time(rel ? ts.substr(1) : ts, &t))
-      return fail(error, where + "bad time \"" + ts + "\" (for example 0, 250ms, 1.5s, +20ms; at most a day)");
+      return fail(error, where + "bad time " + quote(ts) + " (for example 0, 250ms, 1.5s, +20ms; at most a day)");
     if (rel) t += last;
     if (t > kMaxTimeNs) return fail(error, where + "time past a day");
     if (t < last)
       return fail(error, where + "time goes backwards (" + time_text(t) + " after " + time_text(last) + ")");
     ScenarioStep step;
     step.at_ns = t;
-    step.line = n;
-    step.words.assign(w.begin() + 1, w.end());
-    if (w[1] == "trailer" && step.words.size() > 2) {
-      std::string name = step.words[2];
-      for (size_t k = 3; k < step.words.size(); ++k) name += " " + step.words[k];
-      step.words.resize(2);
-      step.words.push_back(name);
+    step.line = static_cast<int>(n);
+    if (w[1] == "trailer" && w.size() > 4) {
+      for (size_t k = 4; k < w.size(); ++k) w[3] += " " + w[k];
+      w.resize(4);
     }
+    step.words.assign(std::make_move_iterator(w.begin() + 1), std::make_move_iterator(w.end()));
     std::string why = check_step(step.words);
     if (!why.empty()) return fail(error, where + why);
     last = t;
     ended = step.words[0] == "end";
     s.end_ns = t;
-    s.steps.push_back(step);
+    s.steps.push_back(std::move(step));
   }
+  if (s.steps.empty())
+    return fail(error, (source.empty() ? "" : source + ": ") +
+                           "no steps: every line is empty or a comment (a scenario needs a step, for example \"0 power 2\")");
   *out = std::move(s);
   return true;
 }
 
+}  // namespace
+
+bool parse_scenario(const std::string& text, Scenario* out, std::string* error, const std::string& source) {
+  Lines lines(text);
+  return parse_lines(lines, out, error, source);
+}
+
 bool load_scenario(const std::string& path, Scenario* out, std::string* error) {
+  const std::string shown = printable(path);
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail(error, path + ": a folder, not a scenario file");
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return fail(error, path + ": cannot open (" + std::strerror(errno) + ")");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return fail(error, path + ": cannot read");
-  return parse_scenario(ss.str(), out, error, path);
+  if (std::filesystem::is_directory(path, ec)) return fail(error, shown + ": a folder, not a scenario file");
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) return fail(error, shown + ": cannot open (" + std::strerror(errno) + ")");
+  Lines lines(f.get());
+  Scenario s;
+  if (!parse_lines(lines, &s, error, shown)) return false;
+  if (std::ferror(f.get())) return fail(error, shown + ": cannot read");
+  *out = std::move(s);
+  return true;
 }
 
 std::string field_list() {
@@ -516,13 +592,65 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
   return c == "end";
 }
 
-void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {
-  for (const ScenarioStep& step : s.steps) {
-    schedule_at(start_ns + step.at_ns, [&vc, step] {
-      std::string why;
-      if (!apply_step(vc, step, &why)) trace("scenario line %d: %s", step.line, why.c_str());
-    });
+std::string printable(const std::string& text, size_t max_chars) {
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++chars) {
+    if (max_chars != 0 && chars == max_chars) {
+      out += "...";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    // A whole UTF-8 sequence of a character that shows stands as it is; any
+    // other byte is written as \xNN.
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
+    bool ok = len > 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const auto t = static_cast<unsigned char>(text[i + k]);
+      ok = (t & 0xC0) == 0x80;
+      cp = (cp << 6) | (t & 0x3Fu);
+    }
+    static const uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    // Controls, and the marks that show nothing or turn the text around.
+    const bool hidden = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0xAD ||
+                        (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                        (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    if (ok && !hidden) {
+      out.append(text, i, len);
+      i += len;
+    } else {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", c);
+      out += esc;
+      ++i;
+    }
   }
+  return out;
+}
+
+std::string quote(const std::string& value) { return "\"" + printable(value, kQuotedChars) + "\""; }
+
+namespace {
+
+void play_step(VehicleController& vc, const ScenarioStep& step) {
+  std::string why;
+  if (!apply_step(vc, step, &why)) trace("scenario line %d: %s", step.line, why.c_str());
+}
+
+}  // namespace
+
+void play_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {
+  // One copy shared by the events, each small enough to need no allocation.
+  auto kept = std::make_shared<const Scenario>(s);
+  for (size_t i = 0; i < kept->steps.size(); ++i)
+    schedule_at(start_ns + kept->steps[i].at_ns, [&vc, kept, i] { play_step(vc, kept->steps[i]); });
+}
+
+void play_kept_scenario(VehicleController& vc, const Scenario& s, uint64_t start_ns) {
+  for (const ScenarioStep& step : s.steps)
+    schedule_at(start_ns + step.at_ns, [&vc, p = &step] { play_step(vc, *p); });
 }
 
 }  // namespace board::vc

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "vehicle_data/hmi_rx_layout.h"
@@ -15,7 +18,29 @@ constexpr uint16_t kNak = 0x5B;
 constexpr uint8_t kTypeAction = 1;
 constexpr uint8_t kTypeData = 2;
 constexpr uint8_t kTypeKeepAlive = 3;
-constexpr size_t kLogCap = 400000;
+
+// The board's trace is read once, as the board reads it.
+bool tracing() {
+  static const bool on = std::getenv("BOARD_TRACE") != nullptr;
+  return on;
+}
+
+// A frame by what it carries, from its first words.
+void frame_name(const std::vector<uint16_t>& w, char* buf, size_t size) {
+  if (w.size() < 2) {
+    std::snprintf(buf, size, "frame");
+    return;
+  }
+  const int type = w[1] >> 8, id = w[1] & 0xFF;
+  if (type == kTypeAction)
+    std::snprintf(buf, size, "action row %d", id - 1);
+  else if (type == kTypeKeepAlive)
+    std::snprintf(buf, size, "%s", w.size() > 2 && w[2] == 0x0101 ? "start-up keep-alive" : "keep-alive");
+  else if (type == kTypeData)
+    std::snprintf(buf, size, "data message %d", id);
+  else
+    std::snprintf(buf, size, "frame of type %d", type);
+}
 
 uint16_t byte_sum(const uint16_t* w, size_t n) {
   uint16_t s = 0;
@@ -83,6 +108,7 @@ constexpr FieldDefault kSettingDefaults[] = {
 };
 constexpr uint32_t kMaxSentrelKeys = 13;
 
+const char* const kFuelHistBars[] = {"FuelHistBar1", "FuelHistBar2", "FuelHistBar3", "FuelHistBar4", "FuelHistBar5"};
 const char* const kTripAFields[] = {"TripADistance", "TripAHours", "TripAMinutes",
                                     "TripASeconds", "TripAFuelUsed", "TripAFuelEconomy"};
 const char* const kTripBFields[] = {"TripBDistance", "TripBHours", "TripBMinutes",
@@ -237,7 +263,9 @@ void VehicleController::period_tick(int msg) {
 
 void VehicleController::set_faults(const Faults& f) {
   std::lock_guard<std::recursive_mutex> g(m_);
+  const bool was_muted = faults_.mute;
   faults_ = f;
+  tell_mute_locked(was_muted);
 }
 Faults VehicleController::faults() {
   std::lock_guard<std::recursive_mutex> g(m_);
@@ -250,6 +278,7 @@ void VehicleController::update_faults(const std::function<void(Faults&)>& fn) {
     bool was_muted = faults_.mute;
     fn(faults_);
     unmuted = was_muted && !faults_.mute;
+    tell_mute_locked(was_muted);
   }
   if (unmuted) display_changed();
 }
@@ -258,24 +287,23 @@ void VehicleController::update_faults(const std::function<void(Faults&)>& fn) {
 
 std::vector<WireTransfer> VehicleController::transfers() {
   std::lock_guard<std::recursive_mutex> g(m_);
-  return log_;
+  return log_.from(0);
 }
 std::vector<WireTransfer> VehicleController::transfers_from(size_t from) {
   std::lock_guard<std::recursive_mutex> g(m_);
-  if (from >= log_.size()) return {};
-  return std::vector<WireTransfer>(log_.begin() + static_cast<long>(from), log_.end());
+  return log_.from(from);
 }
 size_t VehicleController::transfer_count() {
   std::lock_guard<std::recursive_mutex> g(m_);
-  return log_.size();
+  return log_.count();
 }
 std::vector<ActionRecord> VehicleController::actions() {
   std::lock_guard<std::recursive_mutex> g(m_);
-  return actions_;
+  return actions_.from(0);
 }
 std::vector<KeepAliveRecord> VehicleController::keepalives() {
   std::lock_guard<std::recursive_mutex> g(m_);
-  return keepalives_;
+  return keepalives_.from(0);
 }
 uint64_t VehicleController::request_pulses() {
   std::lock_guard<std::recursive_mutex> g(m_);
@@ -297,12 +325,20 @@ void VehicleController::keep_logs(bool on) {
   keep_logs_ = on;
 }
 
+void VehicleController::set_log_limit(size_t records) {
+  std::lock_guard<std::recursive_mutex> g(m_);
+  log_.set_limit(records);
+  actions_.set_limit(records);
+  keepalives_.set_limit(records);
+}
+
 // ---- The wire ----
 
 void VehicleController::pulse_request_locked() {
   if (faults_.drop_request > 0) {
     --faults_.drop_request;
     ++dropped_;
+    tell_locked("fault drop-request: a request pulse does not reach the wire");
     return;
   }
   ++pulses_;
@@ -335,6 +371,7 @@ void VehicleController::build_frame_locked(int* msg, bool* faulty, std::vector<u
     w.push_back(static_cast<uint16_t>((kTypeData << 8) | kMsgPeriodic));
     for (int k = 0; k < (len - 2) / 2; ++k) w.push_back(0x5A5A);
     w.push_back(byte_sum(w.data(), w.size()));
+    tell_locked("fault oversize: a data frame goes out with the length word %u", len);
     return;
   }
   int m = due_[kMsgPeriodic] ? kMsgPeriodic : due_[kMsgEtm] ? kMsgEtm : due_[kMsgTrailerNames] ? kMsgTrailerNames : 0;
@@ -350,17 +387,20 @@ void VehicleController::build_frame_locked(int* msg, bool* faulty, std::vector<u
     --faults_.wrong_id;
     id = faults_.bad_id;
     *faulty = true;
+    tell_locked("fault wrong-id: data message %d goes out with the id %d", m, id);
   }
   if (faults_.wrong_type > 0) {
     --faults_.wrong_type;
     type = faults_.bad_type;
     *faulty = true;
+    tell_locked("fault wrong-type: data message %d goes out with the type %d", m, type);
   }
   if (faults_.odd_length > 0) {
     --faults_.odd_length;
     len = static_cast<uint16_t>(len | 1);
     if (len == L + 2 + (L & 1)) len = static_cast<uint16_t>(len - 2);
     *faulty = true;
+    tell_locked("fault odd-length: data message %d goes out with the length word %u", m, len);
   }
   w.push_back(len);
   w.push_back(static_cast<uint16_t>((type << 8) | id));
@@ -421,12 +461,19 @@ void VehicleController::begin_transfer_locked() {
     --faults_.corrupt_tx;
     x_.corrupt_tx = true;
     faulty = true;
+    tell_locked("fault corrupt-tx: a bit of data message %d flips on the way out", msg);
   }
   if (faults_.stall > 0) {
     --faults_.stall;
     x_.stall_planned = true;
+    tell_locked("fault stall: the controller stops clocking after word %d", faults_.stall_at_word);
   }
   x_.rec.start_ns = now_ns();
+  if (story_.end_missing_ns != 0) {
+    tell_locked("the display goes on %.1f ms after the transfer without an end interrupt",
+                static_cast<double>(x_.rec.start_ns - story_.end_missing_ns) / 1e6);
+    story_.end_missing_ns = 0;
+  }
   x_.rec.vc_msg = msg;
   x_.rec.vc_frame_faulty = faulty;
 }
@@ -442,6 +489,11 @@ void VehicleController::display_changed() {
   std::lock_guard<std::recursive_mutex> g(m_);
   if (!started_) return;
   if (x_.active && link_.port_resets() != x_.resets_at_start) finish_locked(false);
+  if (faults_.mute && !x_.active) {
+    const bool up = link_.transfer_line();
+    if (up && !story_.line_up) tell_locked("the display begins a transfer that the mute controller does not clock");
+    story_.line_up = up;
+  }
   if (!x_.active) {
     if (!faults_.mute && link_.transfer_line() && link_.word_loaded() && link_.port_running()) {
       begin_transfer_locked();
@@ -505,10 +557,12 @@ void VehicleController::do_exchange(uint64_t gen) {
       if (faults_.refuse > 0) {
         --faults_.refuse;
         x_.refuse = true;
+        tell_locked("fault refuse: the controller answers NAK to the display's frame whatever its checksum");
       }
       if (faults_.corrupt_rx > 0) {
         --faults_.corrupt_rx;
         x_.corrupt_rx = true;
+        tell_locked("fault corrupt-rx: a bit of the display's frame flips on the way in");
       }
     }
   }
@@ -551,11 +605,15 @@ void VehicleController::finish_locked(bool completed) {
   if (faults_.omit_end > 0) {
     --faults_.omit_end;
     omit = true;
+    tell_locked("fault omit-end: no end signal after the transfer");
   } else if (faults_.end_line_only > 0) {
     --faults_.end_line_only;
     line_only = true;
+    tell_locked("fault end-line-only: the end latch is set without its interrupt");
   }
-  if (keep_logs_ && log_.size() < kLogCap) log_.push_back(std::move(x_.rec));
+  tell_outcome_locked(completed, omit || line_only);
+  // A copy holds only the words moved; the working record keeps its room.
+  if (keep_logs_) log_.push(x_.rec);
   x_.active = false;
   x_.exchange_scheduled = false;
   uint64_t gen = x_.gen;
@@ -566,6 +624,82 @@ void VehicleController::finish_locked(bool completed) {
       link_.set_end_line(true, !line_only);
       link_.idle_strobe();
     });
+  }
+}
+
+void VehicleController::tell_mute_locked(bool was_muted) {
+  if (!was_muted && faults_.mute) {
+    story_.line_up = false;
+    tell_locked("fault mute: the controller clocks no word from now on");
+  }
+  if (was_muted && !faults_.mute) tell_locked("fault unmute: the controller clocks words again");
+}
+
+void VehicleController::tell_locked(const char* fmt, ...) {
+  if (!tracing()) return;
+  std::va_list ap;
+  va_start(ap, fmt);
+  tell_line_locked(now_ns(), fmt, ap);
+  va_end(ap);
+}
+
+void VehicleController::tell_at_locked(uint64_t ns, const char* fmt, ...) {
+  if (!tracing()) return;
+  std::va_list ap;
+  va_start(ap, fmt);
+  tell_line_locked(ns, fmt, ap);
+  va_end(ap);
+}
+
+void VehicleController::tell_line_locked(uint64_t ns, const char* fmt, std::va_list ap) {
+  char text[200];
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  trace("%9.3fs link: %s", static_cast<double>(ns) / 1e9, text);
+}
+
+// The transfer just ended as the display lived it: given up, answered NAK
+// either way, or a frame the display sends again because it saw no
+// acknowledgement of it.
+void VehicleController::tell_outcome_locked(bool completed, bool end_omitted) {
+  if (!tracing()) return;
+  const WireTransfer& r = x_.rec;
+  const std::vector<uint16_t>& dw = r.display_words;
+  const bool sends = !dw.empty() && dw[0] != 0;  // a receive-only transfer has the length word 0
+  char name[48] = "frame";
+  if (sends) {
+    frame_name(dw, name, sizeof name);
+    const size_t n = std::min(story_.words.size(), dw.size());
+    const bool again = story_.unconfirmed && n >= 2 && std::equal(dw.begin(), dw.begin() + static_cast<long>(n),
+                                                                  story_.words.begin());
+    story_.tries = again ? story_.tries + 1 : 1;
+    if (again) {
+      tell_at_locked(r.start_ns, "the display sends its %s again (try %d)", name, story_.tries);
+    } else if (dw.size() > 2 && (dw[1] >> 8) == kTypeKeepAlive && dw[2] == 0x0101) {
+      tell_locked(story_.started ? "the link restarted: a start-up keep-alive" : "the link started: a start-up keep-alive");
+      story_.started = true;
+    }
+    const size_t need = std::min<size_t>(dw.size(), dw[0] / 2 + 2u);
+    story_.words.assign(dw.begin(), dw.begin() + static_cast<long>(need));
+    story_.unconfirmed = !completed || r.vc_answer != kAck || end_omitted;
+  }
+  if (end_omitted) story_.end_missing_ns = std::max<uint64_t>(now_ns(), 1);
+  if (!completed) {
+    tell_locked("the display gave up the transfer after %zu words%s%s", dw.size(), sends ? " of its " : "",
+                sends ? name : "");
+    return;
+  }
+  if (sends && r.vc_answer == kNak)
+    tell_locked("the controller answered NAK to the display's %s%s", name,
+                x_.refuse ? " (fault refuse)" : x_.corrupt_rx ? " (fault corrupt-rx)" : ": bad checksum");
+  const uint16_t answer = r.display_answer & 0xFF;
+  if (r.vc_msg != 0 && (r.vc_frame_faulty || answer != kAck)) {
+    char said[16] = "ACK";
+    if (answer == kNak)
+      std::snprintf(said, sizeof said, "NAK");
+    else if (answer != kAck)
+      std::snprintf(said, sizeof said, "0x%04X", r.display_answer);
+    tell_locked("the display answered %s to the controller's %sdata message %d", said, r.vc_frame_faulty ? "faulty " : "",
+                r.vc_msg);
   }
 }
 
@@ -581,17 +715,19 @@ void VehicleController::apply_display_frame_locked(const std::vector<uint16_t>& 
     payload.push_back(static_cast<uint8_t>(f[k] & 0xFF));
   }
   if (type == kTypeKeepAlive) {
-    if (keep_logs_) keepalives_.push_back({now_ns(), f.size() > 2 && f[2] == 0x0101});
+    if (keep_logs_) keepalives_.push({now_ns(), f.size() > 2 && f[2] == 0x0101});
     return;
   }
   if (type != kTypeAction || id < 1 || id > 77) return;
   int row = id - 1;
   payload.resize(action_length(row), 0);
-  if (keep_logs_) actions_.push_back({now_ns(), row, payload});
+  if (keep_logs_) actions_.push({now_ns(), row, payload});
   if (faults_.late_answer > 0 && row >= 50 && row <= 62) {
     --faults_.late_answer;
+    tell_locked("fault late-answer: action row %d takes effect in %d ms", row, faults_.late_answer_ms);
     schedule_in(static_cast<uint64_t>(faults_.late_answer_ms) * kNsPerMs, [this, row, payload] {
       std::lock_guard<std::recursive_mutex> g(m_);
+      tell_locked("late answer: action row %d takes effect", row);
       apply_action_locked(row, payload);
     });
     return;
@@ -644,6 +780,8 @@ void VehicleController::apply_action_locked(int row, const std::vector<uint8_t>&
     put_locked(row == 66 ? "TripAPaused" : "TripBPaused", 0);
   } else if (row == 17) {
     put_locked("AvgFuelEconomy", 0);
+  } else if (row == 18) {  // the fuel history starts again: its five bars are empty
+    for (const char* f : kFuelHistBars) put_locked(f, 0);
   } else if (row == 8 && v == 1) {  // a restricted key is added; 0 only ends the request
     uint32_t keys = 0;
     if (const HmiRxRawField* f = HmiRxFindField(kHmiRxPeriodicLayout, HMI_RX_PERIODIC_FIELD_COUNT, "SentrelCount"))

@@ -6,9 +6,11 @@
 // vehicle state. Faults can be injected on the wire.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
-#include <mutex>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,48 @@ struct KeepAliveRecord {
   bool startup;  // payload 01 01
 };
 
+// How many of the latest records each log keeps unless told otherwise: a few
+// minutes of a busy wire, more than a test reads at once.
+constexpr size_t kLogLimit = 8192;
+
+// The latest records of one kind; the oldest go first once the limit is
+// reached. Records are numbered from 0 in the order they came.
+template <class T>
+class RecordLog {
+ public:
+  void push(const T& r) {
+    if (limit_ == 0) return;
+    while (items_.size() >= limit_) {
+      items_.pop_front();
+      ++dropped_;
+    }
+    items_.push_back(r);
+  }
+  // The records numbered `from` on that are still kept.
+  std::vector<T> from(size_t n) const {
+    const size_t skip = n > dropped_ ? n - dropped_ : 0;
+    if (skip >= items_.size()) return {};
+    return std::vector<T>(items_.begin() + static_cast<long>(skip), items_.end());
+  }
+  size_t count() const { return dropped_ + items_.size(); }
+  void clear() {
+    items_.clear();
+    dropped_ = 0;
+  }
+  void set_limit(size_t limit) {
+    limit_ = limit;
+    while (items_.size() > limit_) {
+      items_.pop_front();
+      ++dropped_;
+    }
+  }
+
+ private:
+  std::deque<T> items_;
+  size_t dropped_ = 0;
+  size_t limit_ = kLogLimit;
+};
+
 class VehicleController : public serial::WirePeer {
  public:
   explicit VehicleController(serial::SerialLink& link, Timing timing = {});
@@ -122,18 +166,24 @@ class VehicleController : public serial::WirePeer {
   void update_faults(const std::function<void(Faults&)>& fn);
 
   // ---- What happened ----
+  // The logs keep the latest kLogLimit records of each kind (set_log_limit
+  // changes that); each transfer keeps only the words it moved. Transfers are
+  // numbered from 0 since the start (or the last clear_logs), and the number
+  // goes on when old ones are dropped.
   std::vector<WireTransfer> transfers();
-  // The transfers logged from index `from` on.
+  // The transfers numbered `from` on that are still kept.
   std::vector<WireTransfer> transfers_from(size_t from);
+  // Transfers logged so far, the dropped ones included.
   size_t transfer_count();
   std::vector<ActionRecord> actions();
   std::vector<KeepAliveRecord> keepalives();
   uint64_t request_pulses();
   uint64_t dropped_requests();
   void clear_logs();
-  // The logs above grow as they record. Off, nothing is recorded and a running
-  // controller allocates nothing (its working buffers keep their capacity).
+  // Off, nothing is recorded and a running controller allocates nothing (its
+  // working buffers keep their capacity). On by default.
   void keep_logs(bool on);
+  void set_log_limit(size_t records);
 
   // serial::WirePeer
   void display_changed() override;
@@ -156,6 +206,17 @@ class VehicleController : public serial::WirePeer {
     WireTransfer rec;
   };
 
+  // What the board's trace tells of the link: what the display last sent,
+  // so that a frame sent again is told from a new one.
+  struct Story {
+    std::vector<uint16_t> words;  // the display's words of its last frame (maybe cut short)
+    bool unconfirmed = false;     // the display cannot have seen it acknowledged
+    int tries = 0;
+    bool started = false;         // a start-up keep-alive went through
+    uint64_t end_missing_ns = 0;  // when a transfer ended without its end interrupt (0: none)
+    bool line_up = false;         // the display's transfer line, while the controller is mute
+  };
+
   void begin_transfer_locked();
   void schedule_exchange_locked();
   void do_exchange(uint64_t gen);
@@ -169,6 +230,11 @@ class VehicleController : public serial::WirePeer {
   void pulse_request_locked();
   bool put_locked(const char* name, uint32_t value);
   void delete_trailer_locked(uint8_t number);
+  void tell_locked(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  void tell_at_locked(uint64_t ns, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+  void tell_line_locked(uint64_t ns, const char* fmt, std::va_list ap);
+  void tell_outcome_locked(bool completed, bool end_omitted);
+  void tell_mute_locked(bool was_muted);
 
   serial::SerialLink& link_;
   Timing timing_;
@@ -182,10 +248,11 @@ class VehicleController : public serial::WirePeer {
   Faults faults_;
   Xfer x_;
   uint64_t gen_ = 0;
-  std::vector<WireTransfer> log_;
-  std::vector<ActionRecord> actions_;
-  std::vector<KeepAliveRecord> keepalives_;
+  RecordLog<WireTransfer> log_;
+  RecordLog<ActionRecord> actions_;
+  RecordLog<KeepAliveRecord> keepalives_;
   bool keep_logs_ = true;
+  Story story_;
   std::vector<uint16_t> frame_scratch_;  // the display's frame, for apply_display_frame_locked
   std::vector<uint8_t> payload_scratch_;
   uint64_t pulses_ = 0;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "board/devices/display/display.h"
+#include "board/devices/vehicle_controller/scenario.h"
+#include "board/run/contact_sheet.h"
 #include "tools/tests/run_tool.h"
 
 namespace {
@@ -40,6 +44,9 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
   write("period.txt", "0 period 4 500us\n");
   write("fault.txt", "0 fault sneeze\n");
   write("count.txt", "0 fault refuse -1\n");
+  write("empty.txt", "# only a comment\n\n");
+  write("bom.txt", "\xEF\xBB\xBF" "0 power 2\n0 power \x1B[31m9\n");
+  write("long.txt", "0 field Odometer " + std::string(10 << 20, '7') + "\n");
   fs::create_directory(dir + "/folder");
   const std::string hint = " (hmi_cluster --help shows the options)\n";
   struct Case {
@@ -54,6 +61,12 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
       {{"--virtual", "--seconds"}, "hmi_cluster: --seconds needs a value" + hint},
       {{"--out", ""}, "hmi_cluster: --out needs a value" + hint},
       {{"--colour"}, "hmi_cluster: unknown option \"--colour\"" + hint},
+      {{"--col\x1B[2Jour"}, "hmi_cluster: unknown option \"--col\\x1B[2Jour\"" + hint},
+      {{"--" + std::string(5000, 'x')}, "hmi_cluster: unknown option \"--" + std::string(38, 'x') + "...\"" + hint},
+      {{"--scenario", "a.txt", "--scenario", "b.txt"}, "hmi_cluster: --scenario is given twice" + hint},
+      {{"--out", "a", "--virtual", "--out", "a"}, "hmi_cluster: --out is given twice" + hint},
+      {{"--trace", "--trace"}, "hmi_cluster: --trace is given twice" + hint},
+      {{"--virtual", "--real-time"}, "hmi_cluster: --virtual and --real-time: one clock" + hint},
       {{"my.txt"}, "hmi_cluster: unknown option \"my.txt\"" + hint},
       {{"--scenario", "missing.txt"}, "hmi_cluster: " + dir + "/missing.txt: cannot open (No such file or directory)\n"},
       {{"--scenario", "folder"}, "hmi_cluster: " + dir + "/folder: a folder, not a scenario file\n"},
@@ -66,6 +79,15 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
        "omit-end, end-line-only, odd-length, oversize, wrong-id, wrong-type, drop-request, late-answer, mute, unmute)\n"},
       {{"--scenario", "count.txt", "--out", "shots"},
        "hmi_cluster: " + dir + "/count.txt:1: fault count 0..1000000, not \"-1\"\n"},
+      {{"--scenario", "empty.txt", "--out", "shots"},
+       "hmi_cluster: " + dir + "/empty.txt: no steps: every line is empty or a comment (a scenario needs a step, for "
+       "example \"0 power 2\")\n"},
+      // The mark is skipped; the terminal gets no control byte.
+      {{"--scenario", "bom.txt", "--out", "shots"},
+       "hmi_cluster: " + dir + "/bom.txt:2: power mode 0..3, not \"\\x1B[31m9\"\n"},
+      {{"--scenario", "long.txt", "--out", "shots"},
+       "hmi_cluster: " + dir + "/long.txt:1: longer than 65536 bytes, starting \"0 field Odometer " +
+           std::string(23, '7') + "...\"\n"},
       {{"--virtual", "--out", "afile/shots"},
        "hmi_cluster: cannot make the output folder " + dir + "/afile/shots: Not a directory\n"},
       {{"--virtual", "--out", "afile"}, "hmi_cluster: cannot make the output folder " + dir + "/afile: Not a directory\n"},
@@ -108,7 +130,8 @@ TEST_F(ClusterUsage, HelpAndFieldsPrintOnStandardOutput) {
   tool_test::Result r = cluster({"--help"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("", r.err);
-  EXPECT_EQ(0u, r.out.find("usage: hmi_cluster [--virtual] [--scenario FILE] [--seconds S] [--out DIR] [--trace]\n"));
+  EXPECT_EQ(0u, r.out.find("usage: hmi_cluster [--virtual | --real-time] [--scenario FILE] [--seconds S] [--out DIR] "
+                           "[--trace]\n"));
   EXPECT_NE(r.out.find("board/devices/vehicle_controller/SCENARIO.md"), std::string::npos);
   EXPECT_TRUE(fs::exists(fs::path(HMI_SOURCE_DIR) / "board/devices/vehicle_controller/SCENARIO.md"));
   r = cluster({"--fields"});
@@ -120,8 +143,9 @@ TEST_F(ClusterUsage, HelpAndFieldsPrintOnStandardOutput) {
 // On a clone where nothing is built: the usage at once, and nothing installed
 // or built.
 TEST_F(ClusterUsage, RunHelpNeedsNoBuild) {
-  fs::create_directory(dir + "/clone");
+  fs::create_directories(dir + "/clone/design/scenarios");
   fs::copy_file(fs::path(HMI_SOURCE_DIR) / "run.sh", dir + "/clone/run.sh");
+  fs::copy_file(fs::path(HMI_SOURCE_DIR) / "design/scenarios/tour.txt", dir + "/clone/design/scenarios/tour.txt");
   const auto start = std::chrono::steady_clock::now();
   const tool_test::Result r = tool_test::run({dir + "/clone/run.sh", "--help"}, "/");
   const auto took = std::chrono::steady_clock::now() - start;
@@ -130,7 +154,8 @@ TEST_F(ClusterUsage, RunHelpNeedsNoBuild) {
   EXPECT_EQ(0u, r.out.find("usage: run.sh [hmi_cluster options]\n"));
   EXPECT_NE(r.out.find("board/devices/vehicle_controller/SCENARIO.md"), std::string::npos);
   EXPECT_LT(took, std::chrono::seconds(1));
-  EXPECT_EQ(std::set<std::string>{"run.sh"}, files("clone"));
+  EXPECT_EQ((std::set<std::string>{"design", "run.sh"}), files("clone"));
+  EXPECT_EQ(std::set<std::string>{"tour.txt"}, files("clone/design/scenarios"));
 }
 
 // A name with a quote and a semicolon is a name; the folder holds this run's
@@ -140,19 +165,25 @@ TEST_F(ClusterUsage, AnOddOutputNameIsOnlyAName) {
   const std::string out = "it's; touch pwned";
   fs::create_directory(dir + "/" + out);
   write(out + "/007_line009_old.png", "old");
+  write(out + "/contact_sheet_9.png", "old");
+  write(out + "/contact_sheet_of_mine.png", "mine");
   write(out + "/notes.txt", "mine");
   const tool_test::Result r = cluster({"--virtual", "--scenario", "s.txt", "--out", out});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_FALSE(fs::exists(dir + "/pwned"));
   EXPECT_EQ((std::set<std::string>{"001_line001_power_2_and_1_more.png", "002_line003_state_9.png",
                                    "003_line004_press_next_100ms.png", "004_line005_end.png", "contact_sheet.png",
-                                   "notes.txt"}),
+                                   "contact_sheet_of_mine.png", "notes.txt"}),
             files(out));
+  // One row of four pictures at half size, each name on one line beneath.
   display::Picture sheet;
   ASSERT_TRUE(display::read_png(dir + "/" + out + "/contact_sheet.png", &sheet));
-  EXPECT_EQ(8 + 4 * (480 + 8), sheet.width);
-  EXPECT_EQ(8 + 272 + 18 + 8, sheet.height);
-  EXPECT_NE(r.out.find("hmi_cluster: removed 1 pictures of an earlier run from " + dir + "/" + out + "\n"),
+  board::run::LabelFont font;
+  std::string why;
+  ASSERT_TRUE(font.open(&why)) << why;
+  EXPECT_EQ(8 + 4 * (240 + 8), sheet.width);
+  EXPECT_EQ(8 + 136 + 4 + font.line_height() + 8, sheet.height);
+  EXPECT_NE(r.out.find("hmi_cluster: removed 2 pictures of an earlier run from " + dir + "/" + out + "\n"),
             std::string::npos);
   // The sample part numbers are at the program's fixed paths (root or a user
   // namespace is needed; either way one plain line says what happened).
@@ -172,7 +203,7 @@ TEST_F(ClusterUsage, AnOddOutputNameIsOnlyAName) {
 // In real time: a line per step as it plays, and one picture per step.
 TEST_F(ClusterUsage, TheRealTimeRunPrintsAndPicturesEachStepOnce) {
   write("s.txt", "0 power 2\n+0 state 8\n700ms state 9\n1.4s end\n");
-  const tool_test::Result r = cluster({"--scenario", "s.txt", "--out", "shots"});
+  const tool_test::Result r = cluster({"--real-time", "--scenario", "s.txt", "--out", "shots"});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ((std::set<std::string>{"001_line001_power_2_and_1_more.png", "002_line003_state_9.png",
                                    "003_line004_end.png", "contact_sheet.png"}),
@@ -237,6 +268,117 @@ TEST_F(ClusterUsage, APictureThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ("cannot write " + dir + "/none/a.png: No such file or directory", why);
   EXPECT_TRUE(display::write_png(dir + "/a.png", small, &why));
   EXPECT_EQ(std::set<std::string>{"a.png"}, files(""));
+}
+
+// Whatever the program printed before them (it ends some lines without a
+// newline), step lines start a line, and their time and line columns stay put
+// from step 9 to step 10.
+TEST_F(ClusterUsage, StepLinesStartALineInSteadyColumns) {
+  std::string script = "0 power 2\n+0 state 9\n";
+  for (int i = 1; i <= 11; ++i) script += std::to_string(i) + "s field Odometer " + std::to_string(i) + "\n";
+  write("s.txt", script);
+  const tool_test::Result r = cluster({"--scenario", "s.txt"});
+  EXPECT_EQ(0, r.status) << r.err;
+  std::vector<std::string> steps;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    const size_t at = l.find("step ");
+    if (at == std::string::npos) continue;
+    EXPECT_EQ(0u, at) << l;
+    steps.push_back(l);
+  }
+  ASSERT_EQ(12u, steps.size()) << r.out;
+  EXPECT_EQ("step 1     0.000s  line 1: power 2; state 9", steps[0]);
+  EXPECT_EQ("step 9     8.000s  line 10: field Odometer 8", steps[8]);
+  EXPECT_EQ("step 10    9.000s  line 11: field Odometer 9", steps[9]);
+  EXPECT_EQ("step 12   11.000s  line 13: field Odometer 11", steps[11]);
+}
+
+// Ctrl-C in the middle of a run, on either clock: the pictures taken so far
+// stay whole, their contact sheet is written, no partial file is left, one
+// line says where the run stopped, and the exit status is 130.
+TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
+  std::string script = "0 power 2\n+0 state 9\n";
+  for (int i = 1; i <= 600; ++i) script += "+500ms field Odometer " + std::to_string(i) + "\n";
+  write("long.txt", script);
+  struct Case {
+    const char* clock;
+    const char* mark;  // a step line: every picture before it is written by then
+  } cases[] = {{"--virtual", "step 40 "}, {"--real-time", "step 4 "}};
+  for (const Case& c : cases) {
+    const std::string shots = dir + "/shots" + c.clock;
+    bool sent = false;
+    const tool_test::Result r = tool_test::run(
+        {HMI_CLUSTER, c.clock, "--scenario", "long.txt", "--out", shots}, dir,
+        [&](pid_t pid, const std::string& out) {
+          if (!sent && out.find(c.mark) != std::string::npos) sent = ::kill(pid, SIGINT) == 0;
+        });
+    ASSERT_TRUE(sent) << c.clock << " ended before the signal: " << r.status << "\n" << r.out << r.err;
+    EXPECT_EQ(130, r.status) << c.clock << "\n" << r.err;
+    EXPECT_EQ("", r.err) << c.clock;
+    // "hmi_cluster: stopped by Ctrl-C at T s of board time, after step N of 601
+    // (line L); wrote K pictures and SHOTS/contact_sheet.png"
+    const size_t at = r.out.find("hmi_cluster: stopped by Ctrl-C at ");
+    ASSERT_NE(std::string::npos, at) << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    int step = 0, of = 0, script_line = 0, pictures = 0;
+    double t = 0;
+    ASSERT_EQ(5, std::sscanf(line.c_str(),
+                             "hmi_cluster: stopped by Ctrl-C at %lf s of board time, after step %d of %d (line %d); "
+                             "wrote %d pictures and ",
+                             &t, &step, &of, &script_line, &pictures))
+        << line;
+    EXPECT_EQ(601, of) << line;
+    EXPECT_EQ(step + 1, script_line) << line;  // step 1 is lines 1 and 2
+    EXPECT_GE(step, std::atoi(c.mark + 5)) << line;
+    EXPECT_LT(step, 601) << line;
+    EXPECT_NEAR(t, (step - 1) * 0.5, 0.5 + 1e-9) << line;
+    const int sheets = (pictures + 29) / 30;  // 30 pictures a sheet
+    EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " +
+                  (sheets == 1 ? shots + "/contact_sheet.png"
+                               : std::to_string(sheets) + " contact sheets, " + shots + "/contact_sheet.png to " +
+                                     "contact_sheet_" + std::to_string(sheets) + ".png"),
+              line.substr(line.find("wrote ")))
+        << line;
+    EXPECT_GE(pictures, step - 1) << line;
+    EXPECT_LE(pictures, step) << line;
+    // The pictures 001 to K, each whole, and one sheet of them; nothing else.
+    const std::set<std::string> left = folder.files(std::string("shots") + c.clock);
+    EXPECT_EQ(1u, left.count("contact_sheet.png"));
+    for (int k = 2; k <= sheets; ++k) EXPECT_EQ(1u, left.count("contact_sheet_" + std::to_string(k) + ".png"));
+    EXPECT_EQ(static_cast<size_t>(pictures + sheets), left.size());
+    for (const std::string& f : left) {
+      EXPECT_EQ(std::string::npos, f.find(".part")) << f;
+      display::Picture p;
+      EXPECT_TRUE(display::read_png(shots + "/" + f, &p)) << f << " is not a whole picture";
+    }
+    for (int k = 1; k <= pictures; ++k) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%03d_line%03d_field_Odometer_%d.png", k, k + 1, k - 1);
+      if (k == 1) std::snprintf(name, sizeof name, "001_line001_power_2_and_1_more.png");
+      EXPECT_EQ(1u, left.count(name)) << name;
+    }
+  }
+}
+
+// How long a run takes, in run.sh --help and the README, is the tour's own
+// length: hmi_cluster reports the same board time.
+TEST_F(ClusterUsage, TheTourLengthInTheHelpAndTheReadmeIsTheTours) {
+  const tool_test::Result r =
+      cluster({"--scenario", std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", "--seconds", "0.1"});
+  ASSERT_EQ(0, r.status) << r.err;
+  const tool_test::Result help = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
+  ASSERT_EQ(0, help.status) << help.err;
+  const std::string readme = tool_test::slurp(std::string(HMI_SOURCE_DIR) + "/README.md");
+  // The tour's steps end at "<T>s end"; the run lasts 0.5 s more.
+  board::vc::Scenario tour;
+  std::string error;
+  ASSERT_TRUE(board::vc::load_scenario(std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", &tour, &error))
+      << error;
+  char length[32];
+  std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(tour.end_ns) / 1e9 + 0.5);
+  EXPECT_NE(std::string::npos, help.out.find(std::string(length) + " of board time")) << length << "\n" << help.out;
+  EXPECT_NE(std::string::npos, readme.find(std::string(length) + " of board time")) << length;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Scenario scripts: parsing and what each step does to the vehicle state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "board/devices/vehicle_controller/scenario.h"
 #include "board/sim.h"
@@ -92,6 +95,65 @@ TEST(ScenarioParse, BadLinesAreReportedWithTheirNumber) {
   }
 }
 
+// What an error line quotes of a bad value: at most 40 characters, UTF-8
+// characters as they are, control bytes and broken sequences as \xNN.
+TEST(ScenarioParse, BadValuesAreQuotedShortAndPrintable) {
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"0 power \x1B[2J\n", "line 1: power mode 0..3, not \"\\x1B[2J\""},
+      {"0 power 1\x07\r\n", "line 1: power mode 0..3, not \"1\\x07\""},
+      // Invisible marks (a byte-order mark, a right-to-left override) show as bytes.
+      {"0 power \xEF\xBB\xBF" "1\n", "line 1: power mode 0..3, not \"\\xEF\\xBB\\xBF1\""},
+      {"0 power \xE2\x80\xAE" "1\n", "line 1: power mode 0..3, not \"\\xE2\\x80\\xAE1\""},
+      {"0 key \xC3\xB6 down\n", "line 1: unknown key \"\xC3\xB6\" (keys: prev, next, back, forward, ok)"},
+      {"0 key \xC3 down\n", "line 1: unknown key \"\\xC3\" (keys: prev, next, back, forward, ok)"},
+      {"0 key \xC2\x9B down\n", "line 1: unknown key \"\\xC2\\x9B\" (keys: prev, next, back, forward, ok)"},
+      {"0 key \xE0\x80\xAF down\n", "line 1: unknown key \"\\xE0\\x80\\xAF\" (keys: prev, next, back, forward, ok)"},
+      {"0 state " + std::string(39, '9') + "\n", "line 1: state code 0..255, not \"" + std::string(39, '9') + "\""},
+      {"0 state " + std::string(40, '9') + "\n", "line 1: state code 0..255, not \"" + std::string(40, '9') + "\""},
+      {"0 state " + std::string(41, '9') + "\n", "line 1: state code 0..255, not \"" + std::string(40, '9') + "...\""},
+      {"0 state " + std::string(39, 'x') + "\xC3\xA9\xC3\xA9\n",
+       "line 1: state code 0..255, not \"" + std::string(39, 'x') + "\xC3\xA9...\""},
+      // A word far longer than any name: no search for near names (it would take hours).
+      {"0 " + std::string(60000, 'q') + "\n",
+       "line 1: unknown command \"" + std::string(40, 'q') + "...\" (commands: power, state, key, press, speed, "
+       "warning, setting, field, trailer, send, period, fault, end)"},
+      {"0 field " + std::string(60000, 'q') + " 1\n",
+       "line 1: no field named \"" + std::string(40, 'q') + "...\" (hmi_cluster --fields lists them)"},
+      {"0 power 1\n0 power 2 " + std::string(70000, '#') + "\n",
+       "line 2: longer than 65536 bytes, starting \"0 power 2 " + std::string(30, '#') + "...\""},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    std::string err;
+    EXPECT_FALSE(board::vc::parse_scenario(c.text, &s, &err)) << c.text.substr(0, 60);
+    EXPECT_EQ(c.error, err) << c.text.substr(0, 60);
+  }
+}
+
+// A byte-order mark opens a UTF-8 file from some editors; anywhere else it is
+// a bad byte. A script with no step at all is refused.
+TEST(ScenarioParse, AByteOrderMarkIsSkippedAndAnEmptyScriptRefused) {
+  Scenario s;
+  std::string err;
+  ASSERT_TRUE(board::vc::parse_scenario("\xEF\xBB\xBF" "0 power 2\n1s end\n", &s, &err)) << err;
+  ASSERT_EQ(2u, s.steps.size());
+  EXPECT_EQ((std::vector<std::string>{"power", "2"}), s.steps[0].words);
+  ASSERT_TRUE(board::vc::parse_scenario("\xEF\xBB\xBF# a comment first\n0 power 2\n", &s, &err)) << err;
+  EXPECT_FALSE(board::vc::parse_scenario("0 power 2\n\xEF\xBB\xBF" "1s end\n", &s, &err));
+  EXPECT_EQ("line 2: bad time \"\\xEF\\xBB\\xBF1s\" (for example 0, 250ms, 1.5s, +20ms; at most a day)", err);
+  const std::string no_steps =
+      "no steps: every line is empty or a comment (a scenario needs a step, for example \"0 power 2\")";
+  for (const char* empty : {"", "\n\n", "# only a comment\n   \n\t# another\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n"}) {
+    EXPECT_FALSE(board::vc::parse_scenario(empty, &s, &err)) << empty;
+    EXPECT_EQ(no_steps, err) << empty;
+  }
+  EXPECT_FALSE(board::vc::parse_scenario("# nothing\n", &s, &err, "my.txt"));
+  EXPECT_EQ("my.txt: " + no_steps, err);
+}
+
 TEST(ScenarioParse, TheFileNameLeadsTheMessage) {
   Scenario s;
   std::string err;
@@ -101,6 +163,33 @@ TEST(ScenarioParse, TheFileNameLeadsTheMessage) {
   EXPECT_EQ("/nonexistent/my.txt: cannot open (No such file or directory)", err);
   EXPECT_FALSE(board::vc::load_scenario(HMI_VC_SCENARIO_DIR, &s, &err));
   EXPECT_EQ(HMI_VC_SCENARIO_DIR ": a folder, not a scenario file", err);
+  // A name that would send control bytes to the terminal.
+  EXPECT_FALSE(board::vc::load_scenario("/nonexistent/my\x1B[2J.txt", &s, &err));
+  EXPECT_EQ("/nonexistent/my\\x1B[2J.txt: cannot open (No such file or directory)", err);
+}
+
+// A file reads as its text does, a piece at a time: lines across the pieces,
+// a last line without its newline, a byte-order mark.
+TEST(ScenarioParse, AFileReadsAsItsText) {
+  std::string text = "\xEF\xBB\xBF# a long script\n";
+  for (int i = 0; i < 20000; ++i) text += "+1ms field Odometer " + std::to_string(i) + "\n";
+  text += "+1ms end";
+  const std::string path = testing::TempDir() + "long_scenario.txt";
+  { std::ofstream(path, std::ios::binary) << text; }
+  Scenario from_file, from_text;
+  std::string err;
+  ASSERT_TRUE(board::vc::load_scenario(path, &from_file, &err)) << err;
+  ASSERT_TRUE(board::vc::parse_scenario(text, &from_text, &err)) << err;
+  ASSERT_EQ(20001u, from_file.steps.size());
+  EXPECT_EQ(uint64_t{20001} * 1000000, from_file.end_ns);
+  for (size_t i = 0; i < from_file.steps.size(); ++i) {
+    ASSERT_EQ(from_text.steps[i].words, from_file.steps[i].words) << i;
+    ASSERT_EQ(from_text.steps[i].line, from_file.steps[i].line) << i;
+    ASSERT_EQ(from_text.steps[i].at_ns, from_file.steps[i].at_ns) << i;
+  }
+  EXPECT_EQ((std::vector<std::string>{"field", "Odometer", "12345"}), from_file.steps[12345].words);
+  EXPECT_EQ(12347, from_file.steps[12345].line);
+  std::remove(path.c_str());
 }
 
 TEST(ScenarioParse, ValuesAtTheEdgesOfTheirFields) {
