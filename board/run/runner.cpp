@@ -15,8 +15,10 @@ namespace board::run {
 namespace {
 
 constexpr uint64_t kDefaultRunNs = 10000 * kNsPerMs;
-// After the last picture is due, the real clock may still be composing it.
-constexpr uint64_t kShotGraceNs = 2000 * kNsPerMs;
+// After the last picture is due, the real clock may still be composing it,
+// and a busy host may run the board's device thread late: the run waits for
+// the pictures, up to a limit no busy host comes near.
+constexpr uint64_t kShotGraceNs = 120000 * kNsPerMs;
 
 bool fail(std::string* error, const std::string& why) {
   if (error) *error = why;

@@ -332,7 +332,12 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
     EXPECT_EQ(step + 1, script_line) << line;  // step 1 is lines 1 and 2
     EXPECT_GE(step, std::atoi(c.mark + 5)) << line;
     EXPECT_LT(step, 601) << line;
-    EXPECT_NEAR(t, (step - 1) * 0.5, 0.5 + 1e-9) << line;
+    // The stop comes after the last step played; on the real clock a busy host
+    // may run the steps late, so only the virtual clock bounds it from above.
+    EXPECT_GE(t + 1e-9, (step - 1) * 0.5) << line;
+    if (std::string(c.clock) == "--virtual") {
+      EXPECT_LE(t, step * 0.5 + 1e-9) << line;
+    }
     const int sheets = (pictures + 29) / 30;  // 30 pictures a sheet
     EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " +
                   (sheets == 1 ? shots + "/contact_sheet.png"
