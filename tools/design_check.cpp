@@ -464,9 +464,9 @@ std::string hex(int32_t bgr) {
 
 // Every text stands out from the filled area it is drawn on (the last one
 // drawn before it under its middle): at full strength by at least `least` : 1,
-// dimmed (alpha from kDimmest up, blended over the area) by at least `dim` : 1.
-// Fainter texts are fading in or out and are left out; so are texts whose
-// middle lies outside the area the rule is for.
+// dimmed (any alpha, blended over the area) by at least `dim` : 1, however
+// faint. Texts whose middle lies outside the area the rule is for are left
+// out; a screen whose texts fade measures its settled setup alone.
 struct ContrastRule {
   double least = 0;
   double dim = 0;
@@ -474,7 +474,6 @@ struct ContrastRule {
   std::vector<int32_t> dimColours;
   bool settled = false;  // measured as set up only: the values roll texts through fades
 };
-constexpr int kDimmest = 100;
 
 double ratioOf(int32_t a, int32_t b) {
   const double la = luminance(a), lb = luminance(b);
@@ -502,7 +501,8 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
     const bool dimColour =
         std::find(rule.dimColours.begin(), rule.dimColours.end(), colour) != rule.dimColours.end();
     const double least = alpha >= 255 && !dimColour ? rule.least : rule.dim;
-    if (alpha < kDimmest || least <= 0) continue;
+    // Alpha 0 puts nothing on the panel.
+    if (alpha <= 0 || least <= 0) continue;
     const int32_t label = type == HMI_TYPE_LABEL ? typeIndexOf(t) : hmi_textios[typeIndexOf(t)].label;
     const char* text = hmi_labels[label].text;
     const int32_t fg = colourOf(t);

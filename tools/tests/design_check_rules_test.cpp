@@ -132,6 +132,9 @@ const Broken kBroken[] = {
     // The dim labels of a list, too faint.
     {"dim contrast", "fg: \"#F2F5F8\", align: 4, anim: line_2_text}", "fg: \"#8C97A3\", align: 4, anim: line_2_text}",
      "list: line_2_text \"Language\": \"Language\" #8C97A3 at alpha 110 on #131B24 at"},
+    // A dim list line faded to alpha 60: still a line the driver reads.
+    {"faint line contrast", "at: [8, 117]\n                alpha: 110", "at: [8, 117]\n                alpha: 60",
+     "list: line_2_text \"Language\": \"Language\" #F2F5F8 at alpha 60 on #131B24 at"},
     {"text contrast", "fg: \"#F2F5F8\", align: 4, anim: line_1_text}", "fg: \"#5C6673\", align: 4, anim: line_1_text}",
      "list: line_1_text \"Vehicle\": \"Vehicle\" #5C6673 on #1B2B3E at"},
     // The layer-5 sheen that stayed after every pop-up: bound to its flag
