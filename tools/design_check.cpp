@@ -600,6 +600,7 @@ struct Style {
   Mark lit, dim;          // page marks
   double text = 0, dimText = 0;
   std::vector<int32_t> dimColours;  // texts in these colours are inactive on purpose: the dim rule
+  std::vector<Pair> popup;          // what the system sends, whatever is shown, as a pop-up shows and hides
 };
 
 int32_t designColour(const std::string& c) {
@@ -636,6 +637,13 @@ bool readStyle(const std::string& file, const YAML::Node& n, Style& st, Problems
       p.add(where(file, m) + "style page_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
       return false;
     }
+  }
+  for (const auto& e : n["popup"]) {
+    if (!e.IsSequence() || e.size() != 2) {
+      p.add(where(file, e) + "style popup: a list of [name, value]");
+      return false;
+    }
+    st.popup.push_back({e[0].as<std::string>(), e[1].as<int32_t>()});
   }
   if (const YAML::Node& c = n["contrast"]) {
     st.text = c["text"] ? c["text"].as<double>() : 0;
@@ -904,23 +912,52 @@ void checkList(const std::string& screen, const std::string& after, const YAML::
   }
 }
 
-// Closing an application (its deck 0) leaves nothing of its top-level object
-// drawn, on any layer.
+std::string boxText(int32_t o) {
+  const HmiExtent& b = hmi_dobjs[o].box;
+  return "the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " + std::to_string(b.x1) +
+         ", " + std::to_string(b.y1) + " on layer " + std::to_string(nuvraObjectLayer(o, HMI_REF_DYNAMIC));
+}
+
+// Objects drawn on an overlay layer (any but 0), wherever they stand.
+std::vector<int32_t> overlaysDrawn() {
+  std::vector<int32_t> out;
+  const std::vector<uint8_t> drawn = drawnNow();
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i)
+    if (drawn[static_cast<size_t>(i)] != 0 && nuvraObjectLayer(i, HMI_REF_DYNAMIC) != 0) out.push_back(i);
+  return out;
+}
+
+// An overlay belongs to the screens it is drawn for: on a screen that shows
+// none, nothing is drawn on an overlay layer.
+void checkNoOverlay(const std::string& what, Problems& p) {
+  for (int32_t o : overlaysDrawn()) {
+    p.add(what + ": " + boxText(o) + " is drawn, on a screen that shows no overlay");
+    return;
+  }
+}
+
+// Closing an application (its deck 0) leaves nothing of it drawn, on any
+// layer: not under the deck's top-level object, not under any object the
+// deck's name drives elsewhere, and no overlay anywhere.
 void checkClosed(const std::string& screen, const std::string& deck, Problems& p) {
   const int32_t id = nuvraNameToId(deck.c_str());
   if (id < 0) {
     p.add(screen + ": " + deck + " is not in the design");
     return;
   }
-  int32_t top = -1;
+  std::vector<int32_t> roots;
   const HmiFuncIndex& fi = hmi_funcIndex[id];
-  for (int32_t k = 0; k < fi.count && top < 0; ++k) {
+  for (int32_t k = 0; k < fi.count; ++k) {
     const HmiFunc& f = hmi_funcs[hmi_funcFIndexs[fi.first + k].func];
+    if (f.target < 0) continue;
+    roots.push_back(f.target);
     if (f.kind != HMI_FUNC_DECK) continue;
-    for (top = f.target; hmi_dobjs[top].parent >= 0;) top = hmi_dobjs[top].parent;
+    int32_t top = f.target;
+    while (hmi_dobjs[top].parent >= 0) top = hmi_dobjs[top].parent;
+    roots.push_back(top);
   }
-  if (top < 0) {
-    p.add(screen + ": " + deck + " drives no deck");
+  if (roots.empty()) {
+    p.add(screen + ": " + deck + " drives nothing");
     return;
   }
   hmi_extents_count = 0;
@@ -928,16 +965,32 @@ void checkClosed(const std::string& screen, const std::string& deck, Problems& p
   const Snapshot before = take();
   route({deck, 0});
   std::vector<int32_t> left;
-  drawnUnder(top, left);
+  for (int32_t r : roots) drawnUnder(r, left);
+  for (int32_t o : overlaysDrawn()) left.push_back(o);
   const std::string what = screen + ": " + deck + " = 0";
   for (int32_t o : left) {
-    const HmiExtent& b = hmi_dobjs[o].box;
-    p.add(what + " leaves the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " +
-          std::to_string(b.x1) + ", " + std::to_string(b.y1) + " on layer " +
-          std::to_string(nuvraObjectLayer(o, HMI_REF_DYNAMIC)) + " drawn");
+    p.add(what + " leaves " + boxText(o) + " drawn");
     return;
   }
   checkGone(what, before, p);
+}
+
+// A pop-up shown and hidden over the screen leaves it as it was: the same
+// objects drawn, whatever the system sent as it went.
+void checkPopupRoundTrip(const std::string& screen, const Style& st, Problems& p) {
+  if (st.popup.empty()) return;
+  hmi_extents_count = 0;
+  const std::vector<uint8_t> was = drawnNow();
+  for (const Pair& e : st.popup) route(e);
+  const std::vector<uint8_t> is = drawnNow();
+  const std::string what = screen + ": a pop-up shown and hidden";
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    if (was[k] == is[k]) continue;
+    p.add(what + (is[k] != 0 ? " leaves " : " takes away ") + boxText(i) +
+          (is[k] != 0 ? ", which was not drawn before" : ""));
+    return;
+  }
 }
 
 // The measures asked of a screen that are taken again after every value.
@@ -1015,6 +1068,9 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
     if (st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
   }
   if (s["list"]) m.list.reset(s["list"]);
+  // The screens an overlay is drawn for say so.
+  const bool overlay = s["overlay"] && s["overlay"].as<bool>();
+  if (!overlay) checkNoOverlay(screen, p);
   if (s["title"]) checkTitle(screen, s["title"].as<std::string>(), st, p);
   measure(m, st, "", p);
   for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
@@ -1051,6 +1107,9 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   if (s["app"]) {
     restore(ready);
     checkClosed(screen, s["app"].as<std::string>(), p);
+    restore(ready);
+    checkPopupRoundTrip(screen, st, p);
+    if (!overlay) checkNoOverlay(screen + " after a pop-up", p);
   }
 
   for (const auto& kv : s["texts"]) {

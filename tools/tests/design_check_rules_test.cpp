@@ -66,7 +66,14 @@ objects:
         hidden: true
         states: [{anim: screen_deck, edge: true, values: [{value: 0, hidden: true}, {value: 1}]}]
         children:
-          - {rect: sheen, box: [8, 196, 471, 222], filled: true, pattern: solid, fg: "#100000"}
+          - group: first_page
+            states: [{anim: page, edge: true, values: [{value: 1}, {value: 2, hidden: true}]}]
+            children:
+              - group: uncovered
+                hidden: true
+                states: [{anim: sheen_flag, edge: true, values: [{value: 0, hidden: true}, {value: 1}]}]
+                children:
+                  - {rect: sheen, box: [8, 196, 471, 222], filled: true, pattern: solid, fg: "#100000"}
   - deck: bar_deck
     anim: scroll_bar_deck
     cards:
@@ -81,9 +88,11 @@ const char kCheck[] = R"(style:
   chosen: "./images/wrn_check.png"
   page_marks: {lit: {colour: "#3A9BFF", size: [20, 4]}, dim: {colour: "#3A4654", size: [12, 4]}}
   contrast: {text: 4.5, dim: 3.0}
+  popup: [[sheen_flag, 0], [sheen_flag, 1]]
 screens:
   - screen: list
-    setup: [[screen_deck, 1], [scroll_bar_deck, 1], [selection, 1], [line_1_check, 2]]
+    setup: [[screen_deck, 1], [page, 1], [sheen_flag, 1], [scroll_bar_deck, 1], [selection, 1], [line_1_check, 2]]
+    overlay: true
     title: title_text
     chosen: [line_1_check]
     pages: 2
@@ -96,6 +105,13 @@ screens:
       title_text: {plain: ["Settings"]}
       line_1_text: {plain: ["Vehicle"]}
       line_2_text: {plain: ["Language"]}
+  # The same screen's second page, whose sheen's flag stays as the first
+  # page's leaving set it.
+  - screen: list, second page
+    setup: [[screen_deck, 1], [page, 2], [scroll_bar_deck, 1], [selection, 1]]
+    title: title_text
+    pages: 2
+    app: screen_deck
 )";
 
 struct Broken {
@@ -143,6 +159,23 @@ const Broken kBroken[] = {
      "        hidden: true\n        states: [{anim: screen_deck, edge: true, values: [{value: 0, hidden: true}, {value: 1}]}]",
      "        states: [{anim: sheen_flag, edge: true, values: [{value: 0, hidden: true}, {value: 1}]}]",
      "list: screen_deck = 0 leaves the object at 8, 196 .. 471, 222 on layer 5 drawn"},
+    // ... and in a top-level group of its own, on its flag alone (the band
+    // over the main menu).
+    {"overlay outside the application",
+     "      - group: overlay\n        layer: 5\n        hidden: true\n        states: [{anim: screen_deck, edge: true, "
+     "values: [{value: 0, hidden: true}, {value: 1}]}]\n        children:\n          - group: first_page\n            "
+     "states: [{anim: page, edge: true, values: [{value: 1}, {value: 2, hidden: true}]}]\n            children:\n",
+     "  - group: band\n    layer: 5\n    children:\n      - group: page_free\n        children:\n",
+     "list: screen_deck = 0 leaves the object at 8, 196 .. 471, 222 on layer 5 drawn"},
+    // The sheen bound to the deck and its flag but not to its page: the
+    // flag a pop-up's end sets puts it over the second page (the trailer
+    // page's band).
+    {"overlay after a popup", "values: [{value: 1}, {value: 2, hidden: true}]", "values: [{value: 1}, {value: 2}]",
+     "list, second page: a pop-up shown and hidden leaves the object at 8, 196 .. 471, 222 on layer 5, which was not "
+     "drawn before"},
+    {"overlay on another screen", "values: [{value: 1}, {value: 2, hidden: true}]", "values: [{value: 1}, {value: 2}]",
+     "list, second page after a pop-up: the object at 8, 196 .. 471, 222 on layer 5 is drawn, on a screen that shows "
+     "no overlay"},
 };
 
 struct DesignCheckRules : testing::TestWithParam<Broken> {
@@ -187,11 +220,10 @@ TEST_P(DesignCheckRules, IsRefusedWithTheFaultNamed) {
 // pixels stay on layer 5, which the deck's change does not damage.
 TEST(DesignCheckRulesGood, AnOverlayLeftOnADeckCardIsRefused) {
   std::string design = kDesign;
-  design = replaced(design,
-                    "      - group: overlay\n        layer: 5\n        hidden: true\n        states: [{anim: screen_deck, "
-                    "edge: true, values: [{value: 0, hidden: true}, {value: 1}]}]\n        children:\n          - {rect: "
-                    "sheen, box: [8, 196, 471, 222], filled: true, pattern: solid, fg: \"#100000\"}\n",
-                    "");
+  const size_t from = design.find("      - group: overlay\n"), to = design.find("  - deck: bar_deck\n");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  design.erase(from, to - from);
   design = replaced(design, "              - {rect: field, box: [0, 0, 479, 271], filled: true, pattern: solid, fg: \"#0B1016\"}\n",
                     "              - {rect: field, box: [0, 0, 479, 271], filled: true, pattern: solid, fg: \"#0B1016\"}\n"
                     "              - {rect: sheen, box: [8, 196, 471, 222], filled: true, pattern: solid, fg: \"#100000\", "
