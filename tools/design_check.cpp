@@ -508,7 +508,18 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
     const int32_t fg = colourOf(t);
     if (text == nullptr || text[0] == 0 || std::strspn(text, " ") == std::strlen(text) || fg < 0) continue;
     const HmiExtent& tb = boxOf(t);
-    const int cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
+    int cx = (tb.x0 + tb.x1) / 2;
+    const int cy = (tb.y0 + tb.y1) / 2;
+    // A text aligned in its reference box is drawn where the alignment puts
+    // it, its own box being only where it starts.
+    if (type == HMI_TYPE_TEXTIO && t.kind == HMI_REF_DYNAMIC) {
+      const int align = hmi_textios[typeIndexOf(t)].alignment;
+      const int w = textWidth(text, hmi_labels[label].font);
+      const HmiExtent ref = alignBox(t.index);
+      if (align == 4) cx = ref.x0 + w / 2;
+      if (align == 5) cx = ref.x1 - w / 2;
+      if (align == 6) cx = (ref.x0 + ref.x1) / 2;
+    }
     if (cx < rule.area.x0 || cx > rule.area.x1 || cy < rule.area.y0 || cy > rule.area.y1) continue;
     for (size_t j = k; j-- > 0;) {
       const HmiExtent& b = boxOf(order[j]);
@@ -852,64 +863,91 @@ void checkPages(const std::string& screen, const std::string& after, const std::
   }
 }
 
-// List lines end where the scroll bar begins when the screen has one, at
-// the panel's edge otherwise; the cursor (the objects `cursor` drives) with
-// them.
-void checkList(const std::string& screen, const std::string& after, const YAML::Node& n, std::set<std::string>& seen,
-               Problems& p) {
-  const bool bar = n["scroll_bar"] && n["scroll_bar"].as<bool>();
-  int limit = -1;
-  std::string edge;
-  if (bar) {
-    std::vector<int32_t> parts = drivenObjects("scroll_bar_deck");
-    if (parts.empty()) {
-      if (after.empty()) once(seen, p, screen, after, ": the list's scroll bar is not shown");
-      return;
-    }
-    limit = 32767;
-    for (int32_t o : parts) limit = std::min<int>(limit, hmi_dobjs[o].box.x0);
-    edge = "the scroll bar at " + std::to_string(limit);
-  }
+// List lines end where the list's scroll bar begins while it is shown and
+// at the panel's edge while it is not: the cursor (the filled areas its name
+// moves) and every line's text box, measured both ways from the screen as
+// set up. The bar (`bar`: scroll_bar_deck unless named, `none` for a list
+// that never has one) is what its name's value 1 adds to the screen.
+void measureList(const std::string& screen, const std::string& how, const YAML::Node& n, int limit,
+                 const std::string& edge, bool bar, std::set<std::string>& seen, Problems& p) {
   // The cursor: the filled areas its name moves (not the lines it dims).
   std::vector<int32_t> cursor;
   for (int32_t o : n["cursor"] ? drivenObjects(n["cursor"].as<std::string>()) : std::vector<int32_t>{})
     if (filledRect({HMI_REF_DYNAMIC, o}) || hmi_dobjs[o].type == HMI_TYPE_RECT) cursor.push_back(o);
-  if (n["cursor"] && cursor.empty() && !after.empty()) return;
-  int cursorEnd = -1;
-  for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
+  if (n["cursor"] && cursor.empty()) {
+    once(seen, p, screen, how, ": the list's cursor is not shown");
+    return;
+  }
+  std::vector<int32_t> lines;
+  for (const auto& l : n["lines"])
+    for (int32_t t : textTargets(l.as<std::string>()))
+      if (shown(t)) lines.push_back(t);
   if (!bar) {
-    // The panel the cursor's middle stands on.
+    // The panel under the middle of the cursor's widest part (its fill), or
+    // of the first line.
+    HmiExtent c{0, 0, -1, -1};
+    for (int32_t o : cursor)
+      if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > c.x1 - c.x0) c = hmi_dobjs[o].box;
+    if (cursor.empty() && !lines.empty()) c = alignBox(lines.front());
+    const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     int32_t panel = -1;
-    const std::vector<HmiObjRef> order = shownInDrawOrder();
-    for (const HmiObjRef& r : order) {
+    for (const HmiObjRef& r : shownInDrawOrder()) {
       if (!filledRect(r) || r.kind != HMI_REF_DYNAMIC || std::find(cursor.begin(), cursor.end(), r.index) != cursor.end())
         continue;
       const HmiExtent& b = boxOf(r);
-      if (!cursor.empty()) {
-        // The cursor's widest part, its fill.
-        int32_t widest = cursor.front();
-        for (int32_t o : cursor)
-          if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > hmi_dobjs[widest].box.x1 - hmi_dobjs[widest].box.x0) widest = o;
-        const HmiExtent& c = hmi_dobjs[widest].box;
-        const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
-        if (cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
-      }
+      if (c.x1 >= c.x0 && cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
     }
-    if (panel < 0) return;
+    if (panel < 0) {
+      once(seen, p, screen, how, ": no panel under the list");
+      return;
+    }
     limit = hmi_dobjs[panel].box.x1 + 1;
-    edge = "the panel's edge at " + std::to_string(limit - 1);
   }
-  auto report = [&](const std::string& m) { once(seen, p, screen, after, m); };
+  const std::string at = bar ? edge : "the panel's edge at " + std::to_string(limit - 1);
+  int cursorEnd = -1;
+  for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
+  auto report = [&](const std::string& m) { once(seen, p, screen, how, m); };
   if (!cursor.empty() && (cursorEnd > limit - 1 || cursorEnd < limit - (bar ? 8 : 3)))
-    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + edge);
+    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + at);
   for (const auto& l : n["lines"]) {
     for (int32_t t : textTargets(l.as<std::string>())) {
       if (!shown(t)) continue;
       const HmiExtent box = alignBox(t);
       if (box.x1 > limit - 1)
-        report(": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + edge);
+        report(": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + at);
     }
   }
+}
+
+void checkList(const std::string& screen, const YAML::Node& n, const Snapshot& ready, std::set<std::string>& seen,
+               Problems& p) {
+  const std::string bar = n["bar"] ? n["bar"].as<std::string>() : "scroll_bar_deck";
+  if (bar == "none") {
+    restore(ready);
+    measureList(screen, "", n, -1, "", false, seen, p);
+    return;
+  }
+  if (nuvraNameToId(bar.c_str()) < 0) {
+    p.add(screen + ": the list's bar " + bar + " is not in the design");
+    return;
+  }
+  restore(ready);
+  route({bar, 0});
+  const std::vector<uint8_t> without = drawnNow();
+  measureList(screen, " (without its scroll bar)", n, -1, "", false, seen, p);
+  route({bar, 1});
+  int limit = 32767;
+  const std::vector<uint8_t> with = drawnNow();
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    if (with[static_cast<size_t>(i)] == 0 || without[static_cast<size_t>(i)] != 0) continue;
+    const HmiExtent v = visibleBox({HMI_REF_DYNAMIC, i});
+    if (v.x0 <= v.x1) limit = std::min<int>(limit, v.x0);
+  }
+  if (limit == 32767) {
+    p.add(screen + ": " + bar + " = 1 shows no scroll bar");
+    return;
+  }
+  measureList(screen, " (with its scroll bar)", n, limit, "the scroll bar at " + std::to_string(limit), true, seen, p);
 }
 
 std::string boxText(int32_t o) {
@@ -1000,7 +1038,6 @@ struct Measures {
   std::vector<std::string> chosen;
   std::vector<int> pages;
   HmiExtent pageArea{0, 37, 479, 230};
-  YAML::Node list;
   std::string title;
   std::set<std::string> seen;
 };
@@ -1010,8 +1047,6 @@ void measure(Measures& m, const Style& st, const std::string& after, Problems& p
     checkContrast(m.screen, m.contrast, m.seen, p);
   for (const std::string& c : m.chosen) checkChosen(m.screen, after, c, st, m.seen, p);
   if (!m.pages.empty()) checkPages(m.screen, after, m.pages, m.pageArea, st, m.seen, p);
-  // The list's geometry is the screen's as set up; its values only move the cursor.
-  if (m.list && after.empty()) checkList(m.screen, after, m.list, m.seen, p);
 }
 
 void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start, const Style& st,
@@ -1067,13 +1102,14 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
                              pg["area"][3].as<int16_t>()};
     if (st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
   }
-  if (s["list"]) m.list.reset(s["list"]);
   // The screens an overlay is drawn for say so.
   const bool overlay = s["overlay"] && s["overlay"].as<bool>();
   if (!overlay) checkNoOverlay(screen, p);
   if (s["title"]) checkTitle(screen, s["title"].as<std::string>(), st, p);
   measure(m, st, "", p);
   for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
+  // The list's geometry is the screen's as set up; its values only move the cursor.
+  if (s["list"]) checkList(screen, s["list"], ready, m.seen, p);
 
   for (const auto& kv : s["values"]) {
     const std::string name = kv.first.as<std::string>();

@@ -44,6 +44,7 @@ objects:
                       - {value: 2, at: [8, 117]}
                 children:
                   - {rect: glow, box: [0, 0, 455, 35], filled: true, pattern: solid, fg: "#1B2B3E"}
+                  - {rect: to_edge, box: [456, 0, 463, 35], filled: true, pattern: solid, fg: "#1B2B3E", states: [{anim: scroll_bar_deck, edge: true, values: [{value: 0}, {value: 1, hidden: true}]}]}
               - group: line_1
                 at: [8, 153]
                 children:
@@ -96,7 +97,7 @@ screens:
     title: title_text
     chosen: [line_1_check]
     pages: 2
-    list: {cursor: selection, scroll_bar: true, lines: [line_1_text, line_2_text]}
+    list: {cursor: selection, lines: [line_1_text, line_2_text]}
     app: screen_deck
     values:
       selection: [1, 2]
@@ -141,10 +142,15 @@ const Broken kBroken[] = {
      "list: 0 lit and 2 dim page marks, not 1 of 2"},
     // A list line running under the scroll bar.
     {"list width", "{rect: glow, box: [0, 0, 455, 35]", "{rect: glow, box: [0, 0, 463, 35]",
-     "list: the cursor ends at 471, not at the scroll bar at 468"},
+     "list (with its scroll bar): the cursor ends at 471, not at the scroll bar at 468"},
+    // The Information menu's three lines: no bar, yet the cursor stops
+    // where a bar would begin.
+    {"list without its bar", ", fg: \"#1B2B3E\", states: [{anim: scroll_bar_deck, edge: true, values: [{value: 0}, {value: 1, hidden: true}]}]}",
+     ", fg: \"#1B2B3E\", hidden: true}",
+     "list (without its scroll bar): the cursor ends at 463, not at the panel's edge at 471"},
     {"list line width", "{rect: ref, box: [16, 1, 412, 35]}\n                  - {textio: text, at: [16, 11], font: f, fg: \"#F2F5F8\", align: 4, anim: line_1_text}",
      "{rect: ref, box: [16, 1, 462, 35]}\n                  - {textio: text, at: [16, 11], font: f, fg: \"#F2F5F8\", align: 4, anim: line_1_text}",
-     "list: the line line_1_text runs to 470, past the scroll bar at 468"},
+     "list (with its scroll bar): the line line_1_text runs to 470, past the scroll bar at 468"},
     // The dim labels of a list, too faint.
     {"dim contrast", "fg: \"#F2F5F8\", align: 4, anim: line_2_text}", "fg: \"#8C97A3\", align: 4, anim: line_2_text}",
      "list: line_2_text \"Language\": \"Language\" #8C97A3 at alpha 110 on #131B24 at"},
