@@ -326,6 +326,19 @@ int textWidth(const std::string& text, int font) { return design_check_text_widt
 std::vector<int32_t> textTargets(const std::string& name);
 HmiExtent alignBox(int32_t target);
 
+// Of the text objects a name reaches, the one shown on the panel (not
+// scrolled out of a clip), else one shown, else the last.
+int32_t shownTarget(const std::vector<int32_t>& targets) {
+  int32_t target = targets.back();
+  for (int32_t t : targets)
+    if (shown(t)) target = t;
+  for (int32_t t : targets) {
+    const int x = hmi_dobjs[t].world.tx >> 14;
+    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
+  }
+  return target;
+}
+
 void checkText(const std::string& screen, const std::string& name, const std::string& text, const std::string& label,
                Problems& p) {
   const std::string what = screen + ": " + name + " \"" + label + "\"";
@@ -345,14 +358,7 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   const Snapshot before = take();
   const uint8_t changed = nuvraRouteString(name.c_str(), text.c_str());
   const Snapshot after = take();
-  // Shown and on the panel (not scrolled out of a clip) first.
-  int32_t target = targets.back();
-  for (int32_t t : targets)
-    if (shown(t)) target = t;
-  for (int32_t t : targets) {
-    const int x = hmi_dobjs[t].world.tx >> 14;
-    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
-  }
+  const int32_t target = shownTarget(targets);
   if (!shown(target)) {
     p.add(what + ": its text object is not shown on this screen");
     return;
@@ -730,10 +736,9 @@ void checkTitle(const std::string& screen, const std::string& name, const Style&
     p.add(what + ": the check file's style gives no title");
     return;
   }
-  int32_t target = -1;
-  for (int32_t t : textTargets(name))
-    if (shown(t)) target = t;
-  if (target < 0) {
+  const std::vector<int32_t> targets = textTargets(name);
+  const int32_t target = targets.empty() ? -1 : shownTarget(targets);
+  if (target < 0 || !shown(target)) {
     p.add(what + " is not shown");
     return;
   }
@@ -764,6 +769,25 @@ void checkTitle(const std::string& screen, const std::string& name, const Style&
     p.add(what + ": its icon is " + (right ? "on the right" : "missing") + ", not on the left");
   if (st.iconSide == "right" && (!right || left))
     p.add(what + ": its icon is " + (left ? "on the left" : "missing") + ", not on the right");
+}
+
+// A screen that shows a text object where every title stands has a title:
+// it names it, so that the title is measured.
+void checkTitleDeclared(const std::string& screen, const Style& st, Problems& p) {
+  if (!st.title) return;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (typeOf(r) != HMI_TYPE_TEXTIO || r.kind != HMI_REF_DYNAMIC) continue;
+    const HmiExtent ref = alignBox(r.index);
+    const int y = hmi_dobjs[r.index].world.ty >> 14;
+    if (hmi_textios[typeIndexOf(r)].alignment != 4 || ref.x0 != st.titleX || y != st.titleY) continue;
+    const char* name = nullptr;
+    for (int32_t id = 0; id < hmi_funcIndex_count && name == nullptr; ++id)
+      for (int32_t t : textTargets(nuvraIdToName(id) != nullptr ? nuvraIdToName(id) : ""))
+        if (t == r.index) name = nuvraIdToName(id);
+    p.add(screen + ": a title (" + (name != nullptr ? name : "a text object") + ") stands at " +
+          std::to_string(st.titleX) + ", " + std::to_string(st.titleY) + ", but the screen names none");
+    return;
+  }
 }
 
 // The objects a name drives, with their shown descendants that draw.
@@ -1105,7 +1129,11 @@ void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& s
   // The screens an overlay is drawn for say so.
   const bool overlay = s["overlay"] && s["overlay"].as<bool>();
   if (!overlay) checkNoOverlay(screen, p);
-  if (s["title"]) checkTitle(screen, s["title"].as<std::string>(), st, p);
+  if (s["title"]) {
+    checkTitle(screen, s["title"].as<std::string>(), st, p);
+  } else {
+    checkTitleDeclared(screen, st, p);
+  }
   measure(m, st, "", p);
   for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
   // The list's geometry is the screen's as set up; its values only move the cursor.

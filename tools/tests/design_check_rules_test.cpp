@@ -14,6 +14,7 @@ namespace {
 // and the application's sheen on the overlay layer, hidden with its deck.
 const char kDesign[] = R"(fonts:
   - {name: f, xlfd: "-test-f", width: 8, height: 18, ttf: "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", pixels: 15}
+  - {name: caption, xlfd: "-test-c", width: 8, height: 16, ttf: "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", pixels: 13}
 patterns:
   - {name: solid, rows: [0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF]}
 objects:
@@ -130,6 +131,13 @@ const Broken kBroken[] = {
     {"title colour", "fg: \"#F2F5F8\", align: 4, anim: title_text}", "fg: \"#3A9BFF\", align: 4, anim: title_text}",
      "list: the title title_text is #3A9BFF, not #F2F5F8"},
     // The fuel options' icon on the right of its title.
+    // The information pages' title in the caption face.
+    {"title font", "{textio: text, at: [42, 200], font: f,", "{textio: text, at: [42, 200], font: caption,",
+     "list: the title title_text is in DejaVuSans.ttf 13, not DejaVuSans-Bold.ttf 15"},
+    // The checklist's question pages: a title where every title stands,
+    // which the check file does not name, is never measured.
+    {"title not named", "    title: title_text\n    chosen: [line_1_check]\n", "    chosen: [line_1_check]\n",
+     "list: a title (title_text) stands at 42, 200, but the screen names none"},
     {"title icon side", "{image: icon, file: \"./images/menu_truck.png\", at: [14, 199]}",
      "{image: icon, file: \"./images/menu_truck.png\", at: [424, 199]}",
      "list: the title title_text: its icon is on the right, not on the left"},
