@@ -615,6 +615,7 @@ struct Style {
   std::string iconSide;   // left, right or empty (any)
   std::string chosen;     // the chosen mark's image file
   Mark lit, dim;          // page marks
+  Mark appLit, appDim;    // application marks
   double text = 0, dimText = 0;
   std::vector<int32_t> dimColours;  // texts in these colours are inactive on purpose: the dim rule
   std::vector<Pair> popup;          // what the system sends, whatever is shown, as a pop-up shows and hides
@@ -652,6 +653,12 @@ bool readStyle(const std::string& file, const YAML::Node& n, Style& st, Problems
   if (const YAML::Node& m = n["page_marks"]) {
     if (!readMark(m["lit"], st.lit) || !readMark(m["dim"], st.dim)) {
       p.add(where(file, m) + "style page_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
+      return false;
+    }
+  }
+  if (const YAML::Node& m = n["app_marks"]) {
+    if (!readMark(m["lit"], st.appLit) || !readMark(m["dim"], st.appDim)) {
+      p.add(where(file, m) + "style app_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
       return false;
     }
   }
@@ -840,26 +847,54 @@ bool isMark(const HmiObjRef& r, const Mark& m) {
   return filledRect(r) && colourOf(r) == m.colour && b.x1 - b.x0 + 1 == m.w && b.y1 - b.y0 + 1 == m.h;
 }
 
+// A mark: a small filled area, as page marks, application marks and the
+// squares or dots of any other indicator are.
+bool smallMark(const HmiObjRef& r) {
+  const HmiExtent& b = boxOf(r);
+  return filledRect(r) && b.x1 - b.x0 + 1 <= 24 && b.y1 - b.y0 + 1 <= 12;
+}
+
+std::string markAt(const HmiExtent& b) {
+  return std::to_string(b.x1 - b.x0 + 1) + " x " + std::to_string(b.y1 - b.y0 + 1) + " at " + std::to_string(b.x0) +
+         ", " + std::to_string(b.y0);
+}
+
 // The page marks of a screen: `count` marks in a row in the area, one lit.
 // Anything else of the marks' colours and rough size there is a second kind
-// of page mark.
+// of page mark, and so is a row of equal marks in two colours, whatever the
+// colours: a position shown another way.
 void checkPages(const std::string& screen, const std::string& after, const std::vector<int>& counts,
                 const HmiExtent& area, const Style& st, std::set<std::string>& seen, Problems& p) {
   std::vector<HmiExtent> lit, dim;
   int other = 0;
+  std::vector<std::pair<HmiExtent, int32_t>> marks;  // small areas that are not page marks, with their colours
   for (const HmiObjRef& r : shownInDrawOrder()) {
     const HmiExtent& b = boxOf(r);
     if (b.x0 < area.x0 || b.x1 > area.x1 || b.y0 < area.y0 || b.y1 > area.y1 || !filledRect(r)) continue;
     const HmiExtent v = visibleBox(r);
     if (v.x0 > v.x1) continue;
-    const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
     if (isMark(r, st.lit)) {
       lit.push_back(b);
     } else if (isMark(r, st.dim)) {
       dim.push_back(b);
-    } else if (w <= 24 && h <= 12 && (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour)) {
-      ++other;
+    } else if (smallMark(r)) {
+      if (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour) ++other;
+      marks.emplace_back(b, colourOf(r));
     }
+  }
+  // A row of equal marks, one centre row, in more than one colour.
+  std::string second;
+  for (size_t i = 0; i < marks.size() && second.empty(); ++i) {
+    const HmiExtent& a = marks[i].first;
+    int same = 0;
+    bool colours = false;
+    for (const auto& m : marks) {
+      const HmiExtent& b = m.first;
+      if (b.y0 + b.y1 != a.y0 + a.y1 || b.x1 - b.x0 != a.x1 - a.x0 || b.y1 - b.y0 != a.y1 - a.y0) continue;
+      ++same;
+      colours = colours || m.second != marks[i].second;
+    }
+    if (same >= 2 && colours) second = std::to_string(same) + " marks of " + markAt(a).substr(0, markAt(a).find(" at "));
   }
   // A dim mark under the lit one is covered by it.
   int dims = 0;
@@ -882,8 +917,78 @@ void checkPages(const std::string& screen, const std::string& after, const std::
          ": " + std::to_string(lit.size()) + " lit and " + std::to_string(dims) + " dim page marks, not 1 of " + want);
   } else if (other > 0) {
     once(seen, p, screen, after, ": " + std::to_string(other) + " marks that are not the page marks");
+  } else if (!second.empty()) {
+    once(seen, p, screen, after, ": a second page indicator: " + second + " in a row, in two colours");
   } else if (!oneRow) {
     once(seen, p, screen, after, ": the page marks are not in one row");
+  }
+}
+
+// The two rows of marks, told apart by their look: the application marks
+// only in the top bar (and nothing else that is a mark there), in one row;
+// no application mark in the centre field, and no page mark on a screen that
+// names no pages.
+void checkMarkRows(const std::string& screen, const std::string& after, bool pages, const Style& st,
+                   std::set<std::string>& seen, Problems& p) {
+  if (st.appLit.colour < 0) return;
+  std::vector<HmiExtent> apps;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (!filledRect(r)) continue;
+    const HmiExtent v = visibleBox(r);
+    if (v.x0 > v.x1) continue;
+    const HmiExtent& b = boxOf(r);
+    const bool app = isMark(r, st.appLit) || isMark(r, st.appDim);
+    const bool page = isMark(r, st.lit) || isMark(r, st.dim);
+    if (b.y0 >= 232) {
+      if (app) {
+        apps.push_back(b);
+      } else if (smallMark(r)) {
+        once(seen, p, screen, after,
+             ": a mark of " + markAt(b) + " in the top bar" + (page ? ", a page mark" : "") +
+                 ", not an application mark");
+      }
+    } else if (b.y0 >= 37 && b.y1 <= 230) {
+      if (app) once(seen, p, screen, after, ": an application mark of " + markAt(b) + " in the centre field");
+      if (page && !pages) once(seen, p, screen, after, ": a page mark of " + markAt(b) + ", on a screen that names no pages");
+    }
+  }
+  for (const HmiExtent& b : apps)
+    if (b.y0 + b.y1 != apps.front().y0 + apps.front().y1)
+      once(seen, p, screen, after, ": the application marks are not in one row");
+}
+
+// Every chosen mark the screen shows is one of the names it lists, so that
+// each of that name's values is measured.
+std::map<int32_t, std::vector<int32_t>>* g_drivers = nullptr;  // object -> names driving it
+
+void checkChosenListed(const std::string& screen, const std::string& after, const std::vector<std::string>& chosen,
+                       const Style& st, std::set<std::string>& seen, Problems& p) {
+  if (st.chosen.empty()) return;
+  if (g_drivers == nullptr) {
+    g_drivers = new std::map<int32_t, std::vector<int32_t>>;
+    for (int32_t id = 0; id < hmi_funcIndex_count; ++id) {
+      const HmiFuncIndex& fi = hmi_funcIndex[id];
+      for (int32_t k = 0; k < fi.count; ++k) (*g_drivers)[hmi_funcs[hmi_funcFIndexs[fi.first + k].func].target].push_back(id);
+    }
+  }
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (r.kind != HMI_REF_DYNAMIC || typeOf(r) != HMI_TYPE_IMAGE || imageFile(r.index) != st.chosen) continue;
+    std::string names;
+    bool listed = false;
+    for (int32_t o = r.index; o >= 0 && !listed; o = hmi_dobjs[o].parent) {
+      const auto it = g_drivers->find(o);
+      if (it == g_drivers->end()) continue;
+      for (int32_t id : it->second) {
+        const std::string n = nuvraIdToName(id) != nullptr ? nuvraIdToName(id) : "";
+        listed = listed || std::find(chosen.begin(), chosen.end(), n) != chosen.end();
+        names += (names.empty() ? "" : ", ") + n;
+      }
+    }
+    if (listed) continue;
+    const HmiExtent& b = boxOf(r);
+    once(seen, p, screen, after,
+         ": the chosen mark at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " is shown by " +
+             (names.empty() ? std::string("no name") : names) + ", which the screen's chosen does not list");
   }
 }
 
@@ -1070,7 +1175,9 @@ void measure(Measures& m, const Style& st, const std::string& after, Problems& p
   if ((m.contrast.least > 0 || m.contrast.dim > 0) && (after.empty() || !m.contrast.settled))
     checkContrast(m.screen, m.contrast, m.seen, p);
   for (const std::string& c : m.chosen) checkChosen(m.screen, after, c, st, m.seen, p);
+  checkChosenListed(m.screen, after, m.chosen, st, m.seen, p);
   if (!m.pages.empty()) checkPages(m.screen, after, m.pages, m.pageArea, st, m.seen, p);
+  checkMarkRows(m.screen, after, !m.pages.empty(), st, m.seen, p);
 }
 
 void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start, const Style& st,

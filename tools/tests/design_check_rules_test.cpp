@@ -83,12 +83,17 @@ objects:
       - value: 1
         children:
           - {rect: track, box: [468, 45, 471, 188], filled: true, pattern: solid, fg: "#2A3746"}
+  - group: app_marks
+    children:
+      - {rect: app_1, box: [226, 249, 231, 254], filled: true, pattern: solid, fg: "#3A9BFF"}
+      - {rect: app_2, box: [240, 249, 245, 254], filled: true, pattern: solid, fg: "#3A4654"}
 )";
 
 const char kCheck[] = R"(style:
   title: {x: 42, y: 200, colour: "#F2F5F8", font: "DejaVuSans-Bold.ttf 15", icon: left}
   chosen: "./images/wrn_check.png"
   page_marks: {lit: {colour: "#3A9BFF", size: [20, 4]}, dim: {colour: "#3A4654", size: [12, 4]}}
+  app_marks: {lit: {colour: "#3A9BFF", size: [6, 6]}, dim: {colour: "#3A4654", size: [6, 6]}}
   contrast: {text: 4.5, dim: 3.0}
   popup: [[sheen_flag, 0], [sheen_flag, 1]]
 screens:
@@ -148,6 +153,26 @@ const Broken kBroken[] = {
     // The trip's squares beside its title.
     {"page marks", "{rect: lit, box: [222, 207, 241, 210]", "{rect: lit, box: [226, 205, 231, 210]",
      "list: 0 lit and 2 dim page marks, not 1 of 2"},
+    // A mark of another size among the page marks ...
+    {"marks not the page marks", "              - {rect: lit,",
+     "              - {rect: stray, box: [262, 207, 269, 210], filled: true, pattern: solid, fg: \"#3A4654\"}\n"
+     "              - {rect: lit,",
+     "list: 1 marks that are not the page marks"},
+    // ... and one out of their row.
+    {"page marks not in one row", "{rect: mark_2, box: [244, 207, 255, 210]", "{rect: mark_2, box: [244, 203, 255, 206]",
+     "list: the page marks are not in one row"},
+    // Squares beside the title, lit and dim in colours of their own.
+    {"second page indicator", "              - {rect: body, box: [8, 45, 471, 188]",
+     "              - {rect: square_1, box: [180, 205, 185, 210], filled: true, pattern: solid, fg: \"#F2F5F8\"}\n"
+     "              - {rect: square_2, box: [190, 205, 195, 210], filled: true, pattern: solid, fg: \"#5C6673\"}\n"
+     "              - {rect: body, box: [8, 45, 471, 188]",
+     "list: a second page indicator: 2 marks of 6 x 6 in a row, in two colours"},
+    // The application marks drawn as the title bar's page marks.
+    {"application marks as page marks", "{rect: app_2, box: [240, 249, 245, 254]", "{rect: app_2, box: [240, 249, 251, 252]",
+     "list: a mark of 12 x 4 at 240, 249 in the top bar, a page mark, not an application mark"},
+    // A chosen mark the screen does not name: its other values go unmeasured.
+    {"chosen mark not named", "    chosen: [line_1_check]\n", "",
+     "list: the chosen mark at 432, 160 is shown by line_1_check, screen_deck, which the screen's chosen does not list"},
     // A list line running under the scroll bar.
     {"list width", "{rect: glow, box: [0, 0, 455, 35]", "{rect: glow, box: [0, 0, 463, 35]",
      "list (with its scroll bar): the cursor ends at 471, not at the scroll bar at 468"},
