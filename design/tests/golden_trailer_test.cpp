@@ -29,6 +29,16 @@ void scroll_bar(int config, int clip_height, int position) {
 // left 56, one step of 56 to page 2.
 void two_page_bar(int page) { scroll_bar(2, 99, page == 1 ? 0 : 56); }
 
+// The question page hidden and its lines blanked, as the options and the
+// checklist's type page open.
+void hide_question(int l) {
+  value("main_icons_display", 0);
+  value("truck_apps_deck", 0);
+  lang("connection_1_text", 28, l);
+  lang("connection_2_text", 28, l);
+  lang("connection_3_text", 28, l);
+}
+
 // The status decks of the trailer page, then its options as OK opens them.
 void open_options(int l) {
   screens::hide_all_decks();
@@ -36,11 +46,7 @@ void open_options(int l) {
   value("icons_gears_deck", 1);
   value("odo_deck", 1);
   value("tell_tales_deck", 1);
-  value("main_icons_display", 0);
-  value("truck_apps_deck", 0);
-  lang("connection_1_text", 28, l);
-  lang("connection_2_text", 28, l);
-  lang("connection_3_text", 28, l);
+  hide_question(l);
   value("truck_apps_deck", 9);
   value("trailer_options_icons", 4);
   value("trailer_options_selection", 1);
@@ -230,11 +236,7 @@ TEST_P(GoldenTrailer, NameEditorOnTheThirdCharacter) {
 void checklist_types(int l) {
   open_options(l);
   value("scroll_bar_deck", 0);
-  value("main_icons_display", 0);
-  value("truck_apps_deck", 0);
-  lang("connection_1_text", 28, l);
-  lang("connection_2_text", 28, l);
-  lang("connection_3_text", 28, l);
+  hide_question(l);
   value("shared_menu_1_deck", 1);
   value("shared_menu_1_icons", 4);
   value("shared_menu_1_selection", 1);
