@@ -854,10 +854,11 @@ bool smallMark(const HmiObjRef& r) {
   return filledRect(r) && b.x1 - b.x0 + 1 <= 24 && b.y1 - b.y0 + 1 <= 12;
 }
 
-std::string markAt(const HmiExtent& b) {
-  return std::to_string(b.x1 - b.x0 + 1) + " x " + std::to_string(b.y1 - b.y0 + 1) + " at " + std::to_string(b.x0) +
-         ", " + std::to_string(b.y0);
+std::string sizeOf(const HmiExtent& b) {
+  return std::to_string(b.x1 - b.x0 + 1) + " x " + std::to_string(b.y1 - b.y0 + 1);
 }
+
+std::string markAt(const HmiExtent& b) { return sizeOf(b) + " at " + std::to_string(b.x0) + ", " + std::to_string(b.y0); }
 
 // The page marks of a screen: `count` marks in a row in the area, one lit.
 // Anything else of the marks' colours and rough size there is a second kind
@@ -894,7 +895,7 @@ void checkPages(const std::string& screen, const std::string& after, const std::
       ++same;
       colours = colours || m.second != marks[i].second;
     }
-    if (same >= 2 && colours) second = std::to_string(same) + " marks of " + markAt(a).substr(0, markAt(a).find(" at "));
+    if (same >= 2 && colours) second = std::to_string(same) + " marks of " + sizeOf(a);
   }
   // A dim mark under the lit one is covered by it.
   int dims = 0;
