@@ -170,6 +170,12 @@ const Broken kBroken[] = {
     // The application marks drawn as the title bar's page marks.
     {"application marks as page marks", "{rect: app_2, box: [240, 249, 245, 254]", "{rect: app_2, box: [240, 249, 251, 252]",
      "list: a mark of 12 x 4 at 240, 249 in the top bar, a page mark, not an application mark"},
+    // Page marks where the check file expects none: they go uncounted.
+    {"page marks not named", "    title: title_text\n    pages: 2\n    app: screen_deck\n", "    title: title_text\n    app: screen_deck\n",
+     "list, second page: a page mark of 12 x 4 at 244, 207, on a screen that names no pages"},
+    // An application mark down among the screen's own marks.
+    {"application mark in the centre field", "{rect: app_2, box: [240, 249, 245, 254]", "{rect: app_2, box: [240, 150, 245, 155]",
+     "list: an application mark of 6 x 6 at 240, 150 in the centre field"},
     // A chosen mark the screen does not name: its other values go unmeasured.
     {"chosen mark not named", "    chosen: [line_1_check]\n", "",
      "list: the chosen mark at 432, 160 is shown by line_1_check, screen_deck, which the screen's chosen does not list"},
