@@ -205,9 +205,7 @@ std::string latin1Text(const Ctx& c, const YAML::Node& n, const char* what) {
       m.column += static_cast<int>(q + before.size());
     }
   }
-  failAt(c.where, m,
-         std::string(what) + ": expected characters of ISO 8859-1, found " + latin1_fault_found(utf8, fault) + " in " +
-             quote_found(utf8));
+  failAt(c.where, m, std::string(what) + ": " + latin1_fault_message(utf8, fault) + " in " + quote_found(utf8));
 }
 
 // A whole number; `expectation` says what is wanted when it is not one.

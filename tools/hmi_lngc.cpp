@@ -82,10 +82,7 @@ class Converter {
       line_ = line;
       const size_t bad = utf8_invalid_at(line);
       if (bad != std::string::npos) {
-        Latin1Fault fault;
-        fault.at = bad;
-        fault.utf8 = false;
-        refuse(bad, "expected UTF-8 text, found " + latin1_fault_found(line, fault));
+        refuse(bad, latin1_fault_message(line, Latin1Fault{bad, Latin1Fault::kNotUtf8, 0}));
       }
       if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) continue;
       body += row();
@@ -133,18 +130,7 @@ class Converter {
     const std::string text = l.substr(open + 1, close - open - 1);
     std::string latin1;
     Latin1Fault fault;
-    if (!utf8_to_latin1(text, &latin1, &fault)) {
-      refuse(open + 1 + fault.at, "expected characters of ISO 8859-1, found " + latin1_fault_found(text, fault));
-    }
-    for (size_t b = 0, at = open + 1; b < latin1.size(); ++b) {
-      const unsigned char ch = static_cast<unsigned char>(latin1[b]);
-      if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F)) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "the control character U+%04X", ch);
-        refuse(at, std::string("expected printable characters, found ") + buf);
-      }
-      at += ch < 0x80 ? 1 : 2;
-    }
+    if (!utf8_to_latin1(text, &latin1, &fault)) refuse(open + 1 + fault.at, latin1_fault_message(text, fault));
     if (latin1.size() + 1 > o_.maxTextBytes) {
       refuse(open, "text " + id + ": expected at most " + std::to_string(o_.maxTextBytes - 1) +
                        " bytes (the program's text buffer holds " + std::to_string(o_.maxTextBytes) +

@@ -24,21 +24,70 @@ struct GuardError : std::runtime_error {
   YAML::Mark mark;
 };
 
-// Counts every node as the loaded document would hold it with aliases
-// expanded, and stops at the bounds as it counts.
+// A refusal that names its own place.
+struct PlacedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Byte offset of the start of the line that holds `at`.
+size_t line_start(const std::string& s, size_t at) {
+  const size_t nl = at == 0 ? std::string::npos : s.rfind('\n', at - 1);
+  return nl == std::string::npos ? 0 : nl + 1;
+}
+
+// "line:column" of a byte offset, the column counted in characters.
+std::string line_column_at(const std::string& s, size_t at) {
+  size_t line = 1;
+  for (size_t i = 0; i < at; ++i) line += s[i] == '\n';
+  const size_t start = line_start(s, at);
+  return std::to_string(line) + ":" + std::to_string(utf8_length(std::string_view(s).substr(start, at - start)) + 1);
+}
+
+std::string place(const std::string& path, const std::string& s, size_t at) {
+  return path + ":" + line_column_at(s, at);
+}
+
+// The parser takes the end of the file for the end of a quoted text, so a
+// missing closing quote would swallow the rest of the file without a word.
+// `at` is where the node begins: its anchor or tag, if any, come first.
+void check_quote_ends(const YamlText& t, size_t at) {
+  const std::string& s = t.bytes;
+  while (at < s.size() && (s[at] == '&' || s[at] == '!')) {
+    while (at < s.size() && s[at] != ' ' && s[at] != '\t' && s[at] != '\n' && s[at] != '\r') ++at;
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) ++at;
+  }
+  if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) return;
+  const char q = s[at];
+  for (size_t i = at + 1; i < s.size(); ++i) {
+    if (q == '"' && s[i] == '\\') {
+      ++i;
+    } else if (s[i] == q) {
+      // In single quotes, a doubled quote stands for one.
+      if (q == '"' || i + 1 >= s.size() || s[i + 1] != '\'') return;
+      ++i;
+    }
+  }
+  throw PlacedError(place(t.path, s, s.size()) + ": expected " + (q == '"' ? "'\"'" : "\"'\"") +
+                    " to end the text begun at " + line_column_at(s, at) + ", found the end of the file");
+}
+
+// Counts every node as written and as the loaded document would hold it with
+// aliases expanded, and stops at the bounds as it counts.
 class Guard : public YAML::EventHandler {
  public:
-  explicit Guard(size_t max_nodes) : max_(max_nodes) {}
+  Guard(const YamlText& text, size_t max_nodes) : text_(text), max_(max_nodes) {}
 
-  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentStart(const YAML::Mark& mark) override {
+    if (++documents_ > 1) throw GuardError(mark, "expected one document in a design file, found a second ('---')");
+  }
   void OnDocumentEnd() override {}
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { leaf(mark, anchor, nullptr); }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     auto it = sizes_.find(anchor);
-    aliases_ = true;
     add(mark, it == sizes_.end() ? 1 : it->second, nullptr);
   }
   void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
+    if (mark.pos >= 0) check_quote_ends(text_, static_cast<size_t>(mark.pos));
     leaf(mark, anchor, &value);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
@@ -62,12 +111,15 @@ class Guard : public YAML::EventHandler {
     std::map<std::string, int> keys;  // key, its line
   };
 
-  void count(const YAML::Mark& mark, size_t nodes) {
-    total_ += nodes;
+  // One node as written, `expanded` nodes once its aliases are expanded.
+  void count(const YAML::Mark& mark, size_t expanded) {
+    ++written_;
+    total_ += expanded;
+    if (written_ > max_) {
+      throw GuardError(mark, "the file holds more than the " + std::to_string(max_) + " nodes a design file may hold");
+    }
     if (total_ > max_) {
-      throw GuardError(mark,
-                       std::string(aliases_ ? "aliases expand the file past the " : "the file holds more than the ") +
-                           std::to_string(max_) + " nodes a design file may hold");
+      throw GuardError(mark, "aliases expand the file past the " + std::to_string(max_) + " nodes a design file may hold");
     }
   }
   // A finished child of the innermost open node, `size` nodes expanded; `key`
@@ -108,26 +160,14 @@ class Guard : public YAML::EventHandler {
     child(o.mark, o.size, nullptr);
   }
 
+  const YamlText& text_;
   size_t max_;
+  size_t written_ = 0;
   size_t total_ = 0;
-  bool aliases_ = false;
+  int documents_ = 0;
   std::vector<Open> stack_;
   std::map<YAML::anchor_t, size_t> sizes_;
 };
-
-// Byte offset of the start of the line that holds `at`.
-size_t line_start(const std::string& s, size_t at) {
-  const size_t nl = at == 0 ? std::string::npos : s.rfind('\n', at - 1);
-  return nl == std::string::npos ? 0 : nl + 1;
-}
-
-std::string place(const std::string& path, const std::string& s, size_t at) {
-  size_t line = 1;
-  for (size_t i = 0; i < at; ++i) line += s[i] == '\n';
-  const size_t start = line_start(s, at);
-  return path + ":" + std::to_string(line) + ":" +
-         std::to_string(utf8_length(std::string_view(s).substr(start, at - start)) + 1);
-}
 
 // YAML text is UTF-8 and, beyond blanks and line ends, printable.
 bool check_text(const YamlText& t, std::string* error) {
@@ -135,19 +175,12 @@ bool check_text(const YamlText& t, std::string* error) {
   uint32_t code = 0;
   for (size_t i = 0; i < s.size();) {
     const size_t n = utf8_char(s, i, &code);
-    if (n == 0) {
-      Latin1Fault fault;
-      fault.at = i;
-      fault.utf8 = false;
-      *error = place(t.path, s, i) + ": expected UTF-8 text, found " + latin1_fault_found(s, fault);
-      return false;
-    }
     const bool control =
         (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F && code != 0x85);
-    if (control) {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "the control character U+%04X", static_cast<unsigned>(code));
-      *error = place(t.path, s, i) + ": expected printable text, found " + buf;
+    if (n == 0 || control) {
+      const Latin1Fault fault{i, n == 0 ? Latin1Fault::kNotUtf8 : Latin1Fault::kControl, code};
+      *error = place(t.path, s, i) + ": expected " + (n == 0 ? "UTF-8" : "printable") + " text, found " +
+               latin1_fault_found(s, fault);
       return false;
     }
     i += n;
@@ -274,7 +307,7 @@ bool yaml_read(const std::string& path, YamlText* text, std::string* error, size
   try {
     std::istringstream stream(t.bytes);
     YAML::Parser parser(stream);
-    Guard guard(max_nodes);
+    Guard guard(t, max_nodes);
     while (parser.HandleNextDocument(guard)) {
     }
   } catch (const GuardError& e) {
@@ -282,6 +315,9 @@ bool yaml_read(const std::string& path, YamlText* text, std::string* error, size
     return false;
   } catch (const YAML::Exception& e) {
     *error = yaml_error(t, e);
+    return false;
+  } catch (const PlacedError& e) {
+    *error = e.what();
     return false;
   }
   *text = std::move(t);

@@ -102,6 +102,9 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
       // the 1000001st, on line 999999.
       {"nodes.yaml", "names:\n" + repeat("  - a\n", 1000001),
        "nodes.yaml:999999:5: the file holds more than the 1000000 nodes a design file may hold"},
+      // The same with an alias among them: still the file's own nodes.
+      {"nodes_alias.yaml", "names:\n  - &a a\n  - *a\n" + repeat("  - a\n", 999999),
+       "nodes_alias.yaml:999999:5: the file holds more than the 1000000 nodes a design file may hold"},
       // Ten to the ninth leaves once expanded: refused while counting, at
       // the first alias of level 5 (levels of 95, 955, .. 955555 nodes).
       {"laughs.yaml", alias_tower(10, 9),
@@ -137,9 +140,36 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        "latin1.yaml:3:14: expected UTF-8 text, found the byte 0xE9"},
       {"nul.yaml", "objects:\n  - label: t\n    text: a\0b\n"s,
        "nul.yaml:3:12: expected printable text, found the control character U+0000"},
+      // The runtime draws no control character, however the text is written.
+      {"block.yaml", "objects:\n  - label: a\n    text: |\n      hello\n",
+       "block.yaml:3:11: object 'a': text: expected printable characters, found the control character U+000A in "
+       "\"hello\\n\""},
+      {"bell.yaml", "objects:\n  - label: a\n    text: \"ding\\x07\"\n",
+       "bell.yaml:3:16: object 'a': text: expected printable characters, found the control character U+0007 in "
+       "\"ding\\x07\""},
+      {"raw_tab.yaml", "objects:\n  - label: a\n    text: \"a\tb\"\n",
+       "raw_tab.yaml:3:13: object 'a': text: expected printable characters, found the control character U+0009 in "
+       "\"a\\tb\""},
+      {"nel.yaml", "objects:\n  - textio: a\n    text: \"a\xC2\x85\"\n",
+       "nel.yaml:3:13: object 'a': text: expected printable characters, found the control character U+0085 in "
+       "\"a\\u0085\""},
+      {"nel_escape.yaml",
+       "objects:\n  - rect: a\n    box: [0, 0, 1, 1]\n    strings: [{code: 0, text: \"\\u0085\"}]\n",
+       "nel_escape.yaml:4:32: object 'a': text: expected printable characters, found the control character U+0085 "
+       "in \"\\u0085\""},
       // The parser's faults in the designer's words.
       {"broken.yaml", "objects:\n  - rect: frame\n    box: [0, 0, 10\n",
        "broken.yaml:4:1: expected ']' to end the list, found the end of the file"},
+      // The parser would take the end of the file for the closing quote.
+      {"unclosed.yaml", "objects:\n  - label: a\n    text: \"abc\n",
+       "unclosed.yaml:4:1: expected '\"' to end the text begun at 3:11, found the end of the file"},
+      {"unclosed_mid.yaml", "objects:\n  - label: a\n    text: \"abc\n  - label: b\n    text: def\n",
+       "unclosed_mid.yaml:6:1: expected '\"' to end the text begun at 3:11, found the end of the file"},
+      {"unclosed_single.yaml", "objects:\n  - label: a\n    text: &t 'it''s\n",
+       "unclosed_single.yaml:4:1: expected \"'\" to end the text begun at 3:14, found the end of the file"},
+      // The parser would read the first document only.
+      {"documents.yaml", std::string(kRect) + "---\n" + kRect,
+       "documents.yaml:6:1: expected one document in a design file, found a second ('---')"},
       {"colon.yaml", "objects:\n  - label: t\n    text: Time: 12\n",
        "colon.yaml:3:15: expected a key at the map's indentation, or a text holding ': ' in quotes, found \": 12\""},
       {"indent.yaml", "objects:\n  - rect: frame\n   box: [0, 0, 1, 1]\n",
