@@ -43,8 +43,22 @@ const char* const kLogicNames[] = {
 const char kAbsentLogicName[] = "info_title_text";
 const char* const kReservedNames[] = {"", "nuvraDesignLoaded", "nuvraTeStEvEnT", "*", "nuvraCloseViewPending"};
 
-// Objects a design may expand to (each object is a row of the runtime's tables).
+// What a design may expand to. Components repeat what they name, so each
+// bound is checked as the records are made, at the line that makes them.
+// Objects (each a row of the runtime's tables):
 constexpr size_t kMaxObjects = 32767;
+// The records of every other table (the room of the tables the compiler bakes in):
+constexpr size_t kMaxRecords = HOST_CAP;
+// Bytes of the tables' texts (labels, custom strings, image file names), of
+// the values given to components, and of any one value once its parameters
+// are put in:
+constexpr size_t kMaxTextBytes = 1 << 20;
+constexpr size_t kMaxArgumentBytes = 1 << 20;
+// Characters of a name (of an object, component, animation, font, brush or
+// pattern), parameters of a component, and how many of them a message lists:
+constexpr size_t kMaxNameChars = 128;
+constexpr size_t kMaxParams = 64;
+constexpr size_t kListed = 8;
 
 struct CompileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -148,14 +162,22 @@ struct Design {
   std::vector<std::pair<std::string, int32_t>> images;  // file name, slot
   std::vector<HmiTextio> textios;
   std::map<std::string, Component> components;
-  std::set<std::string> objectPaths;
 };
 
 struct Ctx {
   Where where;
   std::map<std::string, std::string> params;
   int depth = 0;
+  int32_t container = -1;  // the object list an object is built into: -1 the top level
 };
+
+// Words for a message, at most kListed of them.
+std::string listed(const std::vector<std::string>& words) {
+  std::string out;
+  for (size_t i = 0; i < words.size() && i < kListed; ++i) out += (i ? ", " : "") + words[i];
+  if (words.size() > kListed) out += " and " + std::to_string(words.size() - kListed) + " more";
+  return out;
+}
 
 std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
   std::string out;
@@ -167,12 +189,16 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
       std::string key = in.substr(i + 2, end - i - 2);
       auto it = c.params.find(key);
       if (it == c.params.end()) {
-        std::string known;
-        for (const auto& p : c.params) known += (known.empty() ? "${" : ", ${") + p.first + "}";
+        std::vector<std::string> known;
+        for (const auto& p : c.params) known.push_back("${" + p.first + "}");
         fail(c.where, n,
-             "expected a parameter of the component" + (known.empty() ? "" : " (" + known + ")") + ", found " +
-                 quote_found("${" + key + "}"));
+             "expected a parameter of the component" + (known.empty() ? "" : " (" + listed(known) + ")") +
+                 ", found " + quote_found("${" + key + "}"));
       }
+      if (out.size() + it->second.size() > kMaxTextBytes)
+        fail(c.where, n,
+             "expected a value of at most " + std::to_string(kMaxTextBytes) +
+                 " bytes once its parameters are put in, found more");
       out += it->second;
       i = end + 1;
     } else {
@@ -185,6 +211,22 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
 std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
   if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, "a text");
   return subst(c, n, n.Scalar());
+}
+
+// A name, shown in messages and object paths: printable and short.
+void checkNameText(const Ctx& c, const YAML::Node& n, const std::string& name, const char* what) {
+  if (name.empty()) fail(c.where, n, std::string(what) + ": expected a name, found \"\"");
+  uint32_t code = 0;
+  for (size_t i = 0; i < name.size();) {
+    const size_t k = utf8_char(name, i, &code);
+    if (k == 0 || is_control(code))
+      fail(c.where, n, std::string(what) + ": expected a name of printable characters, found " + quote_found(name));
+    i += k;
+  }
+  if (utf8_length(name) > kMaxNameChars)
+    fail(c.where, n,
+         std::string(what) + ": expected a name of at most " + std::to_string(kMaxNameChars) + " characters, found " +
+             quote_found(name));
 }
 
 // A text the runtime shows: ISO 8859-1, one byte a character.
@@ -358,8 +400,14 @@ class Compiler {
       comp.src = &src;
       comp.object = kv.second["object"];
       if (!comp.object.IsMap()) expected(cc.where, comp.object, "object", "the component's object, a map");
-      for (const auto& p : list(cc, kv.second["params"], "params")) {
-        if (!p.IsScalar() || p.Scalar().empty()) expected(cc.where, p, "params", "parameter names");
+      const YAML::Node params = list(cc, kv.second["params"], "params");
+      if (params.IsDefined() && params.size() > kMaxParams)
+        expected(cc.where, params, "params", "at most " + std::to_string(kMaxParams) + " parameter names");
+      for (const auto& p : params) {
+        if (!p.IsScalar()) expected(cc.where, p, "params", "parameter names");
+        checkNameText(cc, p, p.Scalar(), "params");
+        if (std::find(comp.params.begin(), comp.params.end(), p.Scalar()) != comp.params.end())
+          fail(cc.where, p, "params: expected each parameter once, found " + quote_found(p.Scalar()) + " again");
         comp.params.push_back(p.Scalar());
       }
       d_.components[name] = comp;
@@ -376,7 +424,7 @@ class Compiler {
     for (const auto& n : list(c, root["names"], "names")) {
       const std::string name = str(c, n, "name");
       checkName(c, n, name);
-      d_.names[name];
+      nameEntry(c, n, name);
     }
     for (const auto& kv : mapOf(c, root["initial"], "initial")) {
       const std::string name = str(c, kv.first, "animation name");
@@ -391,6 +439,7 @@ class Compiler {
       if (name == r)
         fail(c.where, n, "expected an animation name the runtime does not reserve, found " + quote_found(name));
     }
+    checkNameText(c, n, name, "animation name");
     if (logicNames_ && name == kAbsentLogicName)
       fail(c.where, n,
            std::string("expected another animation name: the logic asks for \"") + kAbsentLogicName +
@@ -408,6 +457,7 @@ class Compiler {
   template <typename Names>
   static std::string newName(const Ctx& c, const YAML::Node& n, const Names& names, const char* what) {
     std::string name = str(c, n, what);
+    checkNameText(c, n, name, what);
     if (names.count(name))
       fail(c.where, n, std::string(what) + ": expected a new name, found " + quote_found(name) + " again");
     return name;
@@ -429,21 +479,52 @@ class Compiler {
   Design& d_;
   bool logicNames_;
   size_t built_ = 0;
+  size_t textBytes_ = 0;
+  size_t argumentBytes_ = 0;
+  int32_t containers_ = 0;
+  std::set<std::pair<int32_t, std::string>> objectNames_;  // container, name
+  std::map<std::vector<NuvraFixed>, int32_t> basetransIndex_, offtransIndex_;
 
-  int32_t basetransFor(const HmiBasetrans& b) {
-    for (size_t i = 0; i < d_.basetrans.size(); ++i) {
-      if (std::memcmp(&d_.basetrans[i], &b, sizeof b) == 0) return static_cast<int32_t>(i);
-    }
-    d_.basetrans.push_back(b);
-    return static_cast<int32_t>(d_.basetrans.size() - 1);
+  // Appends a record to one of the tables, within its bound.
+  template <typename T>
+  int32_t record(const Ctx& c, const YAML::Node& at, std::vector<T>& table, const T& rec, const char* what) {
+    if (table.size() >= kMaxRecords) overflow(c, at, kMaxRecords, what);
+    table.push_back(rec);
+    return static_cast<int32_t>(table.size() - 1);
+  }
+  [[noreturn]] static void overflow(const Ctx& c, const YAML::Node& at, size_t bound, const char* what) {
+    fail(c.where, at, "the design expands past the " + std::to_string(bound) + " " + what + " it may hold");
+  }
+  void spend(const Ctx& c, const YAML::Node& at, size_t* spent, size_t bytes, size_t bound, const char* what) {
+    *spent += bytes;
+    if (*spent > bound) overflow(c, at, bound, what);
+  }
+  void spendText(const Ctx& c, const YAML::Node& at, const std::string& text) {
+    spend(c, at, &textBytes_, text.size(), kMaxTextBytes, "bytes of text");
+  }
+  // The name's entry of the name index, made when it is new.
+  std::vector<int32_t>& nameEntry(const Ctx& c, const YAML::Node& at, const std::string& name) {
+    auto it = d_.names.find(name);
+    if (it != d_.names.end()) return it->second;
+    if (d_.names.size() >= kMaxRecords) overflow(c, at, kMaxRecords, "animation names");
+    return d_.names[name];
   }
 
-  int32_t offtransFor(const HmiOfftrans& o) {
-    for (size_t i = 0; i < d_.offtrans.size(); ++i) {
-      if (std::memcmp(&d_.offtrans[i], &o, sizeof o) == 0) return static_cast<int32_t>(i);
-    }
-    d_.offtrans.push_back(o);
-    return static_cast<int32_t>(d_.offtrans.size() - 1);
+  // Equal transforms share one record: they are looked up by their words.
+  template <typename T>
+  int32_t shared(const Ctx& c, const YAML::Node& at, std::map<std::vector<NuvraFixed>, int32_t>& index,
+                 std::vector<T>& table, const T& rec, std::vector<NuvraFixed> words, const char* what) {
+    auto it = index.find(words);
+    if (it != index.end()) return it->second;
+    const int32_t i = record(c, at, table, rec, what);
+    index.emplace(std::move(words), i);
+    return i;
+  }
+  int32_t basetransFor(const Ctx& c, const YAML::Node& at, const HmiBasetrans& b) {
+    return shared(c, at, basetransIndex_, d_.basetrans, b, {b.a, b.b, b.c, b.d, b.rotation}, "transforms");
+  }
+  int32_t offtransFor(const Ctx& c, const YAML::Node& at, const HmiOfftrans& o) {
+    return shared(c, at, offtransIndex_, d_.offtrans, o, {o.tx, o.ty, o.px, o.py}, "offsets");
   }
 
   // Matrix of scale [sx, sy] then a turn by `rotate` degrees.
@@ -475,12 +556,27 @@ class Compiler {
   void bind(const Ctx& c, const YAML::Node& n, const std::string& name, int32_t func) {
     if (name.empty()) expected(c.where, n, "anim", "an animation name");
     checkName(c, n, name);
-    d_.names[name].push_back(func);
+    nameEntry(c, n, name).push_back(func);
   }
 
-  int32_t addFunc(int16_t kind, int32_t argument, int16_t count, int32_t target) {
-    d_.funcs.push_back(HmiFunc{argument, count, target, kind});
-    return static_cast<int32_t>(d_.funcs.size() - 1);
+  int32_t addFunc(const Ctx& c, const YAML::Node& at, int16_t kind, int32_t argument, int16_t count, int32_t target) {
+    return record(c, at, d_.funcs, HmiFunc{argument, count, target, kind}, "animation functions");
+  }
+
+  // The flag a word of a list sets, each word once.
+  template <size_t N>
+  static uint32_t flagOf(const Ctx& c, const YAML::Node& n, const char* what,
+                         const std::pair<const char*, uint32_t> (&words)[N], uint32_t flags) {
+    std::string all;
+    for (size_t i = 0; i < N; ++i) all += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + words[i].first;
+    const std::string word = str(c, n, what);
+    for (const auto& [name, flag] : words) {
+      if (word != name) continue;
+      if (flags & flag)
+        fail(c.where, n, std::string(what) + ": expected each of " + all + " once, found " + quote_found(word) + " again");
+      return flag;
+    }
+    expected(c.where, n, what, all);
   }
 
   void stateFunctions(const Ctx& outer, const YAML::Node& fns, int32_t obj) {
@@ -505,17 +601,15 @@ class Compiler {
         last = st.value;
         st.flags = edge ? HMI_STATE_EDGE : 0;
         if (s["hidden"] && boolean(c, s["hidden"], "hidden")) st.flags |= HMI_STATE_HIDDEN;
-        for (const auto& k : list(c, s["keep"], "keep")) {
-          std::string what = str(c, k, "keep");
-          if (what == "fg") st.flags |= HMI_STATE_KEEP_FG;
-          else if (what == "bg") st.flags |= HMI_STATE_KEEP_BG;
-          else if (what == "brush") st.flags |= HMI_STATE_KEEP_BRUSH;
-          else if (what == "pattern") st.flags |= HMI_STATE_KEEP_PATTERN;
-          else if (what == "alpha") st.flags |= HMI_STATE_KEEP_ALPHA;
-          else expected(c.where, k, "keep", "fg, bg, brush, pattern or alpha");
-        }
+        static const std::pair<const char*, uint32_t> kKeep[] = {{"fg", HMI_STATE_KEEP_FG},
+                                                                 {"bg", HMI_STATE_KEEP_BG},
+                                                                 {"brush", HMI_STATE_KEEP_BRUSH},
+                                                                 {"pattern", HMI_STATE_KEEP_PATTERN},
+                                                                 {"alpha", HMI_STATE_KEEP_ALPHA}};
+        for (const auto& k : list(c, s["keep"], "keep")) st.flags |= flagOf(c, k, "keep", kKeep, st.flags);
         NuvraTransform m = matrixOf(c, s);
-        st.basetrans = (s["scale"] || s["rotate"]) ? basetransFor(HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
+        st.basetrans =
+            (s["scale"] || s["rotate"]) ? basetransFor(c, s, HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
         if (s["at"] || s["about"]) {
           NuvraFixed x = 0, y = 0, cx = 0, cy = 0;
           if (s["at"]) point(c, s["at"], "at", &x, &y);
@@ -527,7 +621,7 @@ class Compiler {
             x += cx - rx;
             y += cy - ry;
           }
-          st.offtrans = offtransFor(HmiOfftrans{x, y, 0, 0});
+          st.offtrans = offtransFor(c, s, HmiOfftrans{x, y, 0, 0});
         } else {
           st.offtrans = -1;
         }
@@ -537,25 +631,22 @@ class Compiler {
         st.pattern = s["pattern"] ? lookup(c, s["pattern"], d_.patternNames, "pattern") : o.pattern;
         int32_t alpha = s["alpha"] ? int32In(c, s["alpha"], "alpha", 0, 255) : o.alpha;
         st.alpha = static_cast<uint16_t>(alpha < 0 ? 65535 : alpha);
-        d_.states.push_back(st);
+        record(c, s, d_.states, st, "states");
       }
       int32_t count = static_cast<int32_t>(d_.states.size()) - first;
       if (count > 32767) expected(c.where, fn["values"], "values", "at most 32767 states");
-      bind(c, fn["anim"], anim, addFunc(HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
+      bind(c, fn["anim"], anim, addFunc(c, fn, HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
     }
   }
 
   uint8_t customFlags(const Ctx& c, const YAML::Node& n) {
-    uint8_t flags = 0;
-    for (const auto& f : list(c, n, "flags")) {
-      std::string what = str(c, f, "flag");
-      if (what == "accept_equal") flags |= HMI_CUST_ACCEPT_EQUAL;
-      else if (what == "refuse") flags |= HMI_CUST_REFUSE_RANGE;
-      else if (what == "clamp") flags |= HMI_CUST_CLAMP;
-      else if (what == "zero") flags |= HMI_CUST_ZERO_RANGE;
-      else expected(c.where, f, "flag", "accept_equal, refuse, clamp or zero");
-    }
-    return flags;
+    static const std::pair<const char*, uint32_t> kFlags[] = {{"accept_equal", HMI_CUST_ACCEPT_EQUAL},
+                                                              {"refuse", HMI_CUST_REFUSE_RANGE},
+                                                              {"clamp", HMI_CUST_CLAMP},
+                                                              {"zero", HMI_CUST_ZERO_RANGE}};
+    uint32_t flags = 0;
+    for (const auto& f : list(c, n, "flags")) flags |= flagOf(c, f, "flag", kFlags, flags);
+    return static_cast<uint8_t>(flags);
   }
 
   void customNumbers(const Ctx& outer, const YAML::Node& values, int32_t obj, bool fixed) {
@@ -568,22 +659,22 @@ class Compiler {
       rec.value = v["value"] ? int32In(c, v["value"], "value", INT32_MIN, INT32_MAX) : 0;
       rec.minimum = v["min"] ? int32In(c, v["min"], "min", INT32_MIN, INT32_MAX) : -131072;
       rec.maximum = v["max"] ? int32In(c, v["max"], "max", INT32_MIN, INT32_MAX) : 131071;
-      int32_t f;
-      if (fixed) {
-        d_.custF.push_back(HmiCustF{rec.code, rec.flags, rec.value, rec.minimum, rec.maximum});
-        f = addFunc(HMI_FUNC_CUSTOM_FIXED, static_cast<int32_t>(d_.custF.size() - 1), 1, obj);
-      } else {
-        d_.custI.push_back(rec);
-        f = addFunc(HMI_FUNC_CUSTOM_INT, static_cast<int32_t>(d_.custI.size() - 1), 1, obj);
-      }
+      const int32_t f =
+          fixed ? addFunc(c, v, HMI_FUNC_CUSTOM_FIXED,
+                          record(c, v, d_.custF, HmiCustF{rec.code, rec.flags, rec.value, rec.minimum, rec.maximum},
+                                 "custom fixed-point values"),
+                          1, obj)
+                : addFunc(c, v, HMI_FUNC_CUSTOM_INT, record(c, v, d_.custI, rec, "custom integers"), 1, obj);
       if (v["anim"]) bind(c, v["anim"], str(c, v["anim"], "anim"), f);
     }
   }
 
   int32_t customString(const Ctx& c, const YAML::Node& at, int32_t obj, int32_t code, const std::string& text,
                        bool passThrough, const std::string& anim) {
-    d_.custS.push_back(CustSRec{code, static_cast<uint8_t>(HMI_CUSTS_COMPLETE | (passThrough ? HMI_CUSTS_PASS_THROUGH : 0)), text});
-    int32_t f = addFunc(HMI_FUNC_CUSTOM_STRING, static_cast<int32_t>(d_.custS.size() - 1), 1, obj);
+    spendText(c, at, text);
+    const uint8_t flags = static_cast<uint8_t>(HMI_CUSTS_COMPLETE | (passThrough ? HMI_CUSTS_PASS_THROUGH : 0));
+    const int32_t f = addFunc(c, at, HMI_FUNC_CUSTOM_STRING,
+                              record(c, at, d_.custS, CustSRec{code, flags, text}, "custom strings"), 1, obj);
     if (!anim.empty()) bind(c, at, anim, f);
     return f;
   }
@@ -600,6 +691,7 @@ class Compiler {
       box.x1 = static_cast<int16_t>(std::min<size_t>(text.size() * static_cast<size_t>(d_.fonts[font].width), 4000));
       box.y1 = static_cast<int16_t>(d_.fonts[font].height);
     }
+    spendText(c, n["text"], text);
     d_.labels.push_back(LabelRec{text, font, box});
     return static_cast<int32_t>(d_.labels.size() - 1);
   }
@@ -629,10 +721,10 @@ class Compiler {
       fail(c.where, n, "the design expands past the " + std::to_string(kMaxObjects) + " objects it may hold");
 
     std::string name = ov.has ? ov.name : str(c, n[kind], "object name");
-    c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
-    if (name.empty()) fail(c.where, n, "object name: expected a name, found \"\"");
-    if (!d_.objectPaths.insert(c.where.path).second)
+    if (!ov.has) checkNameText(c, n[kind], name, "object name");
+    if (!objectNames_.emplace(parentCtx.container, name).second)
       fail(c.where, n, "object name: expected a name no other object has here, found " + quote_found(name) + " again");
+    c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
 
     static const std::set<std::string> common = {"at", "scale", "rotate", "pivot", "fg", "bg", "brush", "pattern",
                                                  "alpha", "layer", "hidden", "static", "states", "ints", "fixeds",
@@ -685,7 +777,7 @@ class Compiler {
       int32_t first = static_cast<int32_t>(d_.coords.size());
       for (const auto& p : pts) {
         auto v = numbers(c, p, "point", 2);
-        d_.coords.push_back(HmiCoord{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1])});
+        record(c, p, d_.coords, HmiCoord{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1])}, "line points");
       }
       d_.lines.push_back(HmiLine{static_cast<int32_t>(pts.size()), first});
       typeIndex = static_cast<int32_t>(d_.lines.size() - 1);
@@ -706,6 +798,7 @@ class Compiler {
     } else if (kind == "image") {
       type = HMI_TYPE_IMAGE;
       std::string file = str(c, n["file"], "file");
+      spendText(c, n["file"], file);
       auto it = d_.rasterSlots.find(file);
       int32_t slot;
       if (it == d_.rasterSlots.end()) {
@@ -715,8 +808,7 @@ class Compiler {
       } else {
         slot = it->second;
       }
-      d_.images.emplace_back(file, slot);
-      typeIndex = static_cast<int32_t>(d_.images.size() - 1);
+      typeIndex = record(c, n["file"], d_.images, {file, slot}, "image objects");
       text = file;
     } else if (kind == "clip") {
       type = HMI_TYPE_CLIP;
@@ -748,7 +840,7 @@ class Compiler {
       s.alpha = alpha;
       d_.sobjs.push_back(s);
       d_.sobjsc.push_back(HmiSobjc{static_cast<int32_t>(100000 + d_.sobjs.size()), type, typeIndex,
-                                   basetransFor(HmiBasetrans{NUVRA_ONE, 0, 0, NUVRA_ONE, 0}), visible, layer});
+                                   basetransFor(c, n, HmiBasetrans{NUVRA_ONE, 0, 0, NUVRA_ONE, 0}), visible, layer});
       return HmiObjRef{HMI_REF_STATIC, static_cast<int32_t>(d_.sobjs.size() - 1)};
     }
 
@@ -798,9 +890,10 @@ class Compiler {
       if (!cards.IsSequence() || cards.size() == 0 || cards.size() > 32767)
         expected(c.where, cards, "cards", "a list of 1 to 32767 cards");
       firstCard = static_cast<int32_t>(d_.decks.size());
+      if (d_.decks.size() + cards.size() > kMaxRecords) overflow(c, cards, kMaxRecords, "deck cards");
       d_.decks.resize(d_.decks.size() + cards.size());
       initialCard = n["initial"] ? int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX) : 0;
-      int32_t f = addFunc(HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
+      int32_t f = addFunc(c, n, HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
       if (n["anim"]) {
         std::string anim = str(c, n["anim"], "anim");
         bind(c, n["anim"], anim, f);
@@ -846,8 +939,10 @@ class Compiler {
   }
 
   std::pair<int32_t, int32_t> childRun(const YAML::Node& list, const Ctx& c, int32_t self) {
+    Ctx inner = c;
+    inner.container = ++containers_;
     std::vector<HmiObjRef> refs;
-    for (const auto& ch : list) refs.push_back(build(ch, c, self, Override{}));
+    for (const auto& ch : list) refs.push_back(build(ch, inner, self, Override{}));
     if (refs.size() > 32767)
       fail(c.where, list, "children: expected at most 32767, found " + std::to_string(refs.size()));
     if (refs.empty()) return {-1, 0};
@@ -869,27 +964,39 @@ class Compiler {
     inner.where.src = comp.src;
     inner.where.path = c.where.path;
     inner.depth = c.depth;
+    inner.container = c.container;
     Override o;
     o.has = true;
-    o.name = ov.has ? ov.name : str(c, n["name"], "name");
+    if (ov.has) {
+      o.name = ov.name;
+    } else {
+      o.name = str(c, n["name"], "name");
+      checkNameText(c, n["name"], o.name, "name");
+    }
     inner.params["name"] = o.name;
     const YAML::Node args = mapOf(c, n["args"], "args");
+    std::map<std::string, YAML::Node> given;
+    for (const auto& kv : args) {
+      if (kv.first.IsScalar()) given.emplace(kv.first.Scalar(), kv.second);
+    }
     for (const auto& p : comp.params) {
-      if (!args || !args[p]) {
+      auto arg = given.find(p);
+      if (arg == given.end()) {
         fail(c.where, args,
              "args: expected the argument " + quote_found(p) + " of component " + quote_found(compName) +
                  ", found none");
       }
-      inner.params[p] = str(c, args[p], "argument");
+      const std::string value = str(c, arg->second, "argument");
+      spend(c, arg->second, &argumentBytes_, value.size(), kMaxArgumentBytes, "bytes of component arguments");
+      inner.params[p] = value;
     }
     for (const auto& kv : args) {
       if (!kv.first.IsScalar() ||
           std::find(comp.params.begin(), comp.params.end(), kv.first.Scalar()) == comp.params.end()) {
-        std::string known;
-        for (const auto& p : comp.params) known += (known.empty() ? "" : ", ") + p;
         fail(c.where, kv.first,
              "args: expected a parameter of component " + quote_found(compName) +
-                 (known.empty() ? " (it has none)" : " (" + known + ")") + ", found " + found(kv.first));
+                 (comp.params.empty() ? " (it has none)" : " (" + listed(comp.params) + ")") + ", found " +
+                 found(kv.first));
       }
     }
     o.dx = ov.dx;

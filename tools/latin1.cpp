@@ -70,7 +70,7 @@ bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fau
   uint32_t code = 0;
   for (size_t i = 0; i < utf8.size();) {
     const size_t n = utf8_char(utf8, i, &code);
-    const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+    const bool control = is_control(code);
     if (n == 0 || code > 0xFF || control) {
       *fault = Latin1Fault{i, n == 0 ? Latin1Fault::kNotUtf8 : control ? Latin1Fault::kControl : Latin1Fault::kBeyond,
                            code};

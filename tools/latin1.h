@@ -12,6 +12,9 @@
 // when the bytes there are not UTF-8 (overlong forms and surrogates included).
 size_t utf8_char(std::string_view s, size_t at, uint32_t* code);
 
+// A control character: below 0x20, or 0x7F to 0x9F.
+inline bool is_control(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+
 // Offset of the first byte of s that is not UTF-8, or npos.
 size_t utf8_invalid_at(std::string_view s);
 
@@ -29,7 +32,7 @@ struct Latin1Fault {
 };
 
 // UTF-8 to ISO 8859-1 bytes for a text the runtime draws: the runtime draws
-// no control character (below 0x20, or 0x7F to 0x9F), so none is taken.
+// no control character, so none is taken.
 // False with the first fault.
 bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault);
 

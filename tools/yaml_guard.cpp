@@ -175,8 +175,7 @@ bool check_text(const YamlText& t, std::string* error) {
   uint32_t code = 0;
   for (size_t i = 0; i < s.size();) {
     const size_t n = utf8_char(s, i, &code);
-    const bool control =
-        (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F && code != 0x85);
+    const bool control = is_control(code) && code != '\t' && code != '\n' && code != '\r' && code != 0x85;
     if (n == 0 || control) {
       const Latin1Fault fault{i, n == 0 ? Latin1Fault::kNotUtf8 : Latin1Fault::kControl, code};
       *error = place(t.path, s, i) + ": expected " + (n == 0 ? "UTF-8" : "printable") + " text, found " +

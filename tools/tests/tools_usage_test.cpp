@@ -70,6 +70,30 @@ std::string repeat(const std::string& s, size_t n) {
   return out;
 }
 
+// A gauge of 20000 states (values 0 to 19999 on lines 9 to 20008) used 30
+// times in a row (g0 to g29 on lines 20013 to 20042), the row used once on
+// line 20044: 31 objects.
+std::string state_row() {
+  std::string s = "components:\n  gauge:\n    object:\n      rect: \"${name}\"\n      box: [0, 0, 1, 1]\n"
+                  "      states:\n        - anim: needle\n          values:\n";
+  for (int v = 0; v < 20000; ++v) s += "            - {value: " + std::to_string(v) + "}\n";
+  s += "  row:\n    object:\n      group: \"${name}\"\n      children:\n";
+  for (int k = 0; k < 30; ++k) s += "        - {use: gauge, name: g" + std::to_string(k) + "}\n";
+  return s + "objects:\n  - use: row\n    name: top\n";
+}
+
+// Components c0 to c5, each handing its parameter four times over to the one
+// below: c5 gets 1024 bytes from the object on line 21, c4 4096 from c5's
+// object on line 19, .. c0 1048576 from c1's on line 7, at column 50.
+std::string argument_tower() {
+  std::string s = "components:\n  c0:\n    params: [p]\n    object: {label: \"${name}\", text: \"${p}\"}\n";
+  for (int l = 1; l <= 5; ++l) {
+    s += "  c" + std::to_string(l) + ":\n    params: [p]\n    object: {use: c" + std::to_string(l - 1) +
+         ", name: \"${name}\", args: {p: \"${p}${p}${p}${p}\"}}\n";
+  }
+  return s + "objects:\n  - {use: c5, name: top, args: {p: " + std::string(1024, 'a') + "}}\n";
+}
+
 const char kStates[] = "objects:\n  - rect: frame\n    box: [0, 0, 10, 10]\n    states:\n";
 
 TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
@@ -119,6 +143,31 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        "(component c3, used at many.yaml (component c4, used at many.yaml (component c5, used at many.yaml "
        "(component c6, used at many.yaml:17:5):15:103):13:103):11:43):9:83):7:83):5:103):3:13: object "
        "'top/d/d/a/c/c': the design expands past the 32767 objects it may hold"},
+      // Each table is bounded as it fills, not the objects alone: the first
+      // three gauges make 60000 states, the 5537th of the fourth (value 5536)
+      // is the 65537th.
+      {"state_row.yaml", state_row(),
+       "state_row.yaml (component gauge, used at state_row.yaml (component row, used at state_row.yaml:20044:5):"
+       "20016:11):5545:15: object 'top/g3': the design expands past the 65536 states it may hold"},
+      // A million bytes of text, used twice: 2000000 bytes.
+      {"text_twice.yaml",
+       "components:\n  big:\n    object: {label: \"${name}\", text: \"" + std::string(1000000, 'a') +
+           "\"}\nobjects:\n  - group: screen\n    children:\n      - {use: big, name: a}\n"
+           "      - {use: big, name: b}\n",
+       "text_twice.yaml (component big, used at text_twice.yaml:8:9):3:38: object 'screen/b': the design expands "
+       "past the 1048576 bytes of text it may hold"},
+      // Handed down, arguments of 1024, 4096, .. 262144 bytes make 349184;
+      // with the 1048576 that c1 hands to c0 they pass the bound.
+      {"arguments.yaml", argument_tower(),
+       "arguments.yaml (component c1, used at arguments.yaml (component c2, used at arguments.yaml (component c3, "
+       "used at arguments.yaml (component c4, used at arguments.yaml (component c5, used at arguments.yaml:21:5):"
+       "19:13):16:13):13:13):10:13):7:50: the design expands past the 1048576 bytes of component arguments it may "
+       "hold"},
+      {"long_value.yaml",
+       "components:\n  big:\n    params: [p]\n    object: {label: \"${name}\", text: \"" + repeat("${p}", 1000) +
+           "\"}\nobjects:\n  - {use: big, name: a, args: {p: " + std::string(2000, 'a') + "}}\n",
+       "long_value.yaml (component big, used at long_value.yaml:6:5):4:38: object 'a': expected a value of at most "
+       "1048576 bytes once its parameters are put in, found more"},
       // Under the key, 200 lists: the 200th opens the 201st level.
       {"deep.yaml", "objects: " + std::string(100000, '[') + std::string(100000, ']') + "\n",
        "deep.yaml:1:209: expected lists and maps nested at most 200 deep, found one more inside"},
@@ -202,7 +251,25 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        std::string(kStates) + "      - anim: needle_angle\n        values:\n          - {value: 5}\n"
                               "          - {value: 5}\n",
        "unsorted_states.yaml:8:21: object 'frame': value: expected a value above 5 (state values rise), found \"5\""},
-      // Names and components.
+      // Names and components: names are shown in messages, printable and short.
+      {"name_newline.yaml", "objects:\n  - group: screen\n    children:\n      - {rect: \"a\\nb\", box: [0, 0, 1, 1]}\n",
+       "name_newline.yaml:4:16: object 'screen': object name: expected a name of printable characters, found "
+       "\"a\\nb\""},
+      {"name_escape.yaml",
+       "components:\n  \"c\\e[31m\":\n    object: {rect: r, box: [0, 0, 1, 1]}\nobjects:\n  - {use: c, name: x}\n",
+       "name_escape.yaml:2:3: component name: expected a name of printable characters, found \"c\\x1B[31m\""},
+      {"name_use.yaml",
+       "components:\n  c:\n    object: {rect: r, box: [0, 0, 1, 1]}\nobjects:\n  - {use: c, name: \"x\\ty\"}\n",
+       "name_use.yaml:5:20: name: expected a name of printable characters, found \"x\\ty\""},
+      {"name_long.yaml", "objects:\n  - group: " + std::string(100000, 'n') + "\n",
+       "name_long.yaml:2:12: object name: expected a name of at most 128 characters, found "
+       "\"nnnnnnnnnnnnnnnnnnnnnnnn...\" (100000 bytes)"},
+      {"params_twice.yaml",
+       "components:\n  c:\n    params: [p, p]\n    object: {rect: r, box: [0, 0, 1, 1]}\nobjects:\n  - {use: c, name: x}\n",
+       "params_twice.yaml:3:17: params: expected each parameter once, found \"p\" again"},
+      {"keep_twice.yaml", std::string(kStates) + "      - anim: needle\n        values:\n          - {value: 0, keep: [fg, fg]}\n",
+       "keep_twice.yaml:7:35: object 'frame': keep: expected each of fg, bg, brush, pattern or alpha once, found \"fg\" "
+       "again"},
       {"reserved.yaml", std::string(kStates) + "      - anim: nuvraTeStEvEnT\n        values: [{value: 0}]\n",
        "reserved.yaml:5:15: object 'frame': expected an animation name the runtime does not reserve, found "
        "\"nuvraTeStEvEnT\""},
