@@ -371,6 +371,9 @@ class Compiler {
                   int32In(fc, f["height"], "height", 1, 255), font_default_ttf(), 0};
       if (f["ttf"]) rec.ttf = str(fc, f["ttf"], "ttf");
       rec.pixels = f["pixels"] ? int32In(fc, f["pixels"], "pixels", 4, 200) : rec.height;
+      std::string why;
+      if (!font_loads(rec.ttf, rec.pixels, why))
+        fail(fc.where, f["ttf"], "ttf: expected a TrueType font file, found " + quote_found(rec.ttf) + " (" + why + ")");
       d_.fonts.push_back(rec);
     }
     for (const auto& b : list(c, root["brushes"], "brushes")) {

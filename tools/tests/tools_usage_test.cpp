@@ -251,6 +251,11 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        std::string(kStates) + "      - anim: needle_angle\n        values:\n          - {value: 5}\n"
                               "          - {value: 5}\n",
        "unsorted_states.yaml:8:21: object 'frame': value: expected a value above 5 (state values rise), found \"5\""},
+      // Fonts are loaded where they are named.
+      {"no_font.yaml", "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: /nonexistent.ttf}\n" + std::string(kRect),
+       "no_font.yaml:2:51: ttf: expected a TrueType font file, found \"/nonexistent.ttf\" (No such file or directory)"},
+      {"not_font.yaml", "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: not_font.yaml}\n" + std::string(kRect),
+       "not_font.yaml:2:51: ttf: expected a TrueType font file, found \"not_font.yaml\" (not a font)"},
       // Names and components: names are shown in messages, printable and short.
       {"name_newline.yaml", "objects:\n  - group: screen\n    children:\n      - {rect: \"a\\nb\", box: [0, 0, 1, 1]}\n",
        "name_newline.yaml:4:16: object 'screen': object name: expected a name of printable characters, found "
