@@ -431,7 +431,74 @@ class Compiler {
     }
     for (const auto& kv : mapOf(c, root["initial"], "initial")) {
       const std::string name = str(c, kv.first, "animation name");
-      d_.initial[name] = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
+      const int32_t value = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
+      initials_.push_back(Start{name, c.where, kv.first, kv.second, Start::kValue, value});
+    }
+  }
+
+  // The value each animation starts at and the card each deck shows first,
+  // from the design's `initial:` maps and the decks' own `initial:` keys,
+  // whatever the order of the files: the values given for a name agree, and
+  // each deck of the name shows the card of that value. A deck's `none`
+  // starts it empty and its name at the least value that no card of the
+  // name has in the low 18 bits the deck compares, so that whichever card
+  // value comes first shows its card. A deck that no value is given for
+  // shows its card 0, or nothing when it has none.
+  void startValues() {
+    std::map<std::string, const Start*> first;
+    std::vector<Start> ofDecks;
+    for (const DeckStart& k : deckStarts_) {
+      if (!k.anim.empty() && k.given != Start::kNone)
+        ofDecks.push_back(Start{k.anim, k.where, k.initial, k.initial, k.given, k.value});
+    }
+    for (const std::vector<Start>* starts : {&initials_, &ofDecks}) {
+      for (const Start& s : *starts) {
+        if (!d_.names.count(s.name))
+          fail(s.where, s.key, "initial: expected an animation name the design has, found " + quote_found(s.name));
+        auto [it, fresh] = first.emplace(s.name, &s);
+        const Start& o = *it->second;
+        if (!fresh && (o.given != s.given || o.value != s.value))
+          fail(s.where, s.at,
+               "initial: expected " + quote_found(s.name) + " to start at one value, found " + s.shown() +
+                   " here and " + o.shown() + " at " + o.where.file + ":" + lineColumn(o.where, o.at.Mark()));
+      }
+    }
+    std::map<std::string, std::set<int32_t>> taken;  // low 18 bits, signed
+    for (const DeckStart& k : deckStarts_) {
+      for (int32_t i = 0; i < k.cards && !k.anim.empty(); ++i) {
+        const int32_t low = d_.decks[k.firstCard + i].value & 0x3FFFF;
+        taken[k.anim].insert(low >= 0x20000 ? low - 0x40000 : low);
+      }
+    }
+    for (const auto& [name, s] : first) {
+      int32_t v = s->value;
+      if (s->given == Start::kEmpty) {
+        for (v = 0; taken[name].count(v) != 0;) ++v;
+      }
+      d_.initial[name] = v;
+    }
+    for (const DeckStart& k : deckStarts_) {
+      auto it = k.anim.empty() ? first.end() : first.find(k.anim);
+      const Start* s = it == first.end() ? nullptr : it->second;
+      if ((s != nullptr ? s->given : k.given) == Start::kEmpty) continue;
+      const int32_t value = s != nullptr ? d_.initial[k.anim] : k.given == Start::kValue ? k.value : 0;
+      std::vector<std::string> values;
+      bool shown = false;
+      for (int32_t i = 0; i < k.cards && !shown; ++i) {
+        const HmiDeck& card = d_.decks[k.firstCard + i];
+        values.push_back(std::to_string(card.value));
+        if (card.value != value) continue;
+        d_.dobjs[k.self].firstChild = card.firstChild;
+        d_.dobjs[k.self].childCount = static_cast<int16_t>(card.childCount);
+        shown = true;
+      }
+      if (shown || (s == nullptr && k.given == Start::kNone)) continue;
+      if (k.given == Start::kValue)
+        expected(k.where, k.initial, "initial", "the value of one of its cards (" + listed(values) + ")");
+      failAt(k.where, k.where.at,
+             "expected a card of value " + std::to_string(value) + ", the value " + quote_found(k.anim) +
+                 " starts at (" + s->where.file + ":" + lineColumn(s->where, s->at.Mark()) + "), found the cards " +
+                 listed(values));
     }
   }
 
@@ -479,8 +546,30 @@ class Compiler {
     return inner;
   }
 
+  // A start value given for an animation: in the design's `initial:` map
+  // (`key` its name there) or by a deck (`key` its own `initial:`).
+  struct Start {
+    enum Given { kNone, kValue, kEmpty };
+    std::string name;
+    Where where;
+    YAML::Node key, at;  // the name and the value as written
+    Given given;
+    int32_t value;
+    std::string shown() const { return given == kEmpty ? "none" : std::to_string(value); }
+  };
+  struct DeckStart {
+    int32_t self, firstCard, cards;
+    std::string anim;
+    Where where;
+    YAML::Node initial;
+    Start::Given given;
+    int32_t value;
+  };
+
   Design& d_;
   bool logicNames_;
+  std::vector<Start> initials_;
+  std::vector<DeckStart> deckStarts_;
   size_t built_ = 0;
   size_t textBytes_ = 0;
   size_t argumentBytes_ = 0;
@@ -887,7 +976,6 @@ class Compiler {
     if (kind == "textio" && n["anim"]) customString(c, n["anim"], self, 2, text, true, str(c, n["anim"], "anim"));
     if (kind == "image" && n["anim"]) customString(c, n["anim"], self, 1, text, false, str(c, n["anim"], "anim"));
     int32_t firstCard = -1;
-    int32_t initialCard = 0;
     if (kind == "deck") {
       const YAML::Node& cards = n["cards"];
       if (!cards.IsSequence() || cards.size() == 0 || cards.size() > 32767)
@@ -895,18 +983,20 @@ class Compiler {
       firstCard = static_cast<int32_t>(d_.decks.size());
       if (d_.decks.size() + cards.size() > kMaxRecords) overflow(c, cards, kMaxRecords, "deck cards");
       d_.decks.resize(d_.decks.size() + cards.size());
-      initialCard = n["initial"] ? int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX) : 0;
+      // The card shown first is settled once every file is read.
+      DeckStart start{self, firstCard, static_cast<int32_t>(cards.size()), "", c.where, n["initial"], Start::kNone, 0};
+      if (n["initial"] && n["initial"].IsScalar() && n["initial"].Scalar() == "none") {
+        start.given = Start::kEmpty;
+      } else if (n["initial"]) {
+        start.given = Start::kValue;
+        start.value = int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX);
+      }
       int32_t f = addFunc(c, n, HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
       if (n["anim"]) {
-        std::string anim = str(c, n["anim"], "anim");
-        bind(c, n["anim"], anim, f);
-        auto it = d_.initial.find(anim);
-        if (it != d_.initial.end() && it->second != initialCard)
-          fail(c.where, n["anim"],
-               "anim: expected the decks of " + quote_found(anim) + " to start on one card, found " +
-                   std::to_string(it->second) + " and " + std::to_string(initialCard));
-        d_.initial[anim] = initialCard;
+        start.anim = str(c, n["anim"], "anim");
+        bind(c, n["anim"], start.anim, f);
       }
+      deckStarts_.push_back(std::move(start));
     }
     int32_t funcCount = static_cast<int32_t>(d_.funcs.size()) - firstFunc;
     if (funcCount > 32767) fail(c.where, n, "expected at most 32767 animation functions on an object, found more");
@@ -930,10 +1020,6 @@ class Compiler {
         cardCtx.where.path = c.where.path + "[" + std::to_string(value) + "]";
         auto run = childRun(list(cardCtx, card["children"], "children"), cardCtx, self);
         d_.decks[firstCard + static_cast<int32_t>(i)] = HmiDeck{value, run.first, run.second};
-        if (value == initialCard) {
-          d_.dobjs[self].firstChild = run.first;
-          d_.dobjs[self].childCount = static_cast<int16_t>(run.second);
-        }
       }
     } else if (n["children"]) {
       fail(c.where, n["children"], "children: expected a group, clip or deck card, found a " + kind);
@@ -1419,6 +1505,7 @@ int run(int argc, char** argv) {
       throw CompileError((files.size() == 1 ? files[0] + ": " : "") +
                          "expected at least one object under 'objects:' in the design, found none");
     }
+    c.startValues();
     if (logicNames) checkLogicNames(d);
     bake(d);
     if (!checkFile.empty()) {

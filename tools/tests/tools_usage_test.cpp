@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,12 @@ std::string argument_tower() {
 }
 
 const char kStates[] = "objects:\n  - rect: frame\n    box: [0, 0, 10, 10]\n    states:\n";
+
+// A deck d of cards 0 and 1 on lines 2 to 6, named d; `initial` goes on line 4.
+std::string deck(const std::string& initial = "") {
+  return "objects:\n  - deck: d\n    anim: d\n" + initial +
+         "    cards:\n      - {value: 0, children: []}\n      - {value: 1, children: []}\n";
+}
 
 TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
   fs::create_directory(dir + "/folder");
@@ -256,6 +263,20 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        "no_font.yaml:2:51: ttf: expected a TrueType font file, found \"/nonexistent.ttf\" (No such file or directory)"},
       {"not_font.yaml", "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: not_font.yaml}\n" + std::string(kRect),
        "not_font.yaml:2:51: ttf: expected a TrueType font file, found \"not_font.yaml\" (not a font)"},
+      // Start values: of a name the design has, given once, of a card.
+      {"initial_unknown.yaml", deck() + "initial: {mian_deck: 2}\n",
+       "initial_unknown.yaml:7:11: initial: expected an animation name the design has, found \"mian_deck\""},
+      {"initial_no_card.yaml", deck("    initial: 5\n"),
+       "initial_no_card.yaml:4:14: object 'd': initial: expected the value of one of its cards (0, 1), found \"5\""},
+      {"initial_other_card.yaml", deck() + "initial: {d: 5}\n",
+       "initial_other_card.yaml:2:5: object 'd': expected a card of value 5, the value \"d\" starts at "
+       "(initial_other_card.yaml:7:14), found the cards 0, 1"},
+      {"initial_two.yaml", deck("    initial: 1\n") + "initial: {d: 0}\n",
+       "initial_two.yaml:4:14: object 'd': initial: expected \"d\" to start at one value, found 1 here and 0 at "
+       "initial_two.yaml:8:14"},
+      {"initial_none_two.yaml", deck("    initial: none\n") + "initial: {d: 1}\n",
+       "initial_none_two.yaml:4:14: object 'd': initial: expected \"d\" to start at one value, found none here and 1 "
+       "at initial_none_two.yaml:8:14"},
       // Names and components: names are shown in messages, printable and short.
       {"name_newline.yaml", "objects:\n  - group: screen\n    children:\n      - {rect: \"a\\nb\", box: [0, 0, 1, 1]}\n",
        "name_newline.yaml:4:16: object 'screen': object name: expected a name of printable characters, found "
@@ -318,6 +339,65 @@ TEST_F(ToolUsage, TheDesignCompilerNeedsObjectsInOneOfItsFiles) {
   write("screen.yaml", kRect);
   r = tool_test::run({HMI_DESIGNC, "-o", "out.cpp", "style.yaml", "names.yaml", "screen.yaml"}, dir);
   EXPECT_EQ(0, r.status) << r.err;
+}
+
+// The output of a compile without its first line, which names the sources.
+std::string tables(const std::string& dir, const std::vector<std::string>& files) {
+  std::vector<std::string> argv = {HMI_DESIGNC, "-o", "out.cpp"};
+  argv.insert(argv.end(), files.begin(), files.end());
+  const tool_test::Result r = tool_test::run(argv, dir);
+  EXPECT_EQ(0, r.status) << r.err;
+  const std::string out = tool_test::slurp(dir + "/out.cpp");
+  return out.substr(out.find('\n') + 1);
+}
+
+// The rows of the dynamic objects' table in a compiler's output.
+std::vector<std::string> object_rows(const std::string& out) {
+  std::vector<std::string> rows;
+  std::istringstream in(out.substr(out.find(" hmi_dobjs[")));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line != "};") rows.push_back(line);
+  return rows;
+}
+
+// Deck d shows card 2 (children entry 2: each card holds one rect, made in
+// order) and d starts at 2, whether the deck says so or the design's
+// `initial:` map does, in either order of the files.
+TEST_F(ToolUsage, TheDesignCompilerStartsADeckAtItsNameValueInAnyFileOrder) {
+  const std::string cards =
+      "    cards:\n      - {value: 0, children: [{rect: a, box: [0, 0, 1, 1]}]}\n"
+      "      - {value: 1, children: [{rect: b, box: [0, 0, 1, 1]}]}\n"
+      "      - {value: 2, children: [{rect: c, box: [0, 0, 1, 1]}]}\n";
+  write("own.yaml", "objects:\n  - deck: d\n    anim: d\n    initial: 2\n" + cards);
+  write("deck.yaml", "objects:\n  - deck: d\n    anim: d\n" + cards);
+  write("start.yaml", "initial: {d: 2}\n");
+  const std::string own = tables(dir, {"own.yaml"});
+  EXPECT_EQ(own, tables(dir, {"deck.yaml", "start.yaml"}));
+  EXPECT_EQ(own, tables(dir, {"start.yaml", "deck.yaml"}));
+  EXPECT_NE(own.find("int32_t hmi_curValue[1] = {\n    2,\n};"), std::string::npos) << own;
+  // The deck's row: visible, first child 2, one child, its function 0 of 1.
+  const std::vector<std::string> rows = object_rows(own);
+  ASSERT_EQ(4u, rows.size());
+  EXPECT_NE(rows[0].find("}, 1, 2, 1, 0, 1, {"), std::string::npos) << rows[0];
+}
+
+// `none` starts both decks of d empty, d at the least value whose low 18 bits
+// no card has: the cards hold 0, 1, 3, 2 and 262148, whose low 18 bits are 4,
+// so 5.
+TEST_F(ToolUsage, TheDesignCompilerStartsADeckEmptyAtAValueNoCardHas) {
+  write("none.yaml",
+        "objects:\n  - deck: a\n    anim: d\n    initial: none\n"
+        "    cards: [{value: 0, children: [{rect: x, box: [0, 0, 1, 1]}]}, {value: 1}, {value: 3}]\n"
+        "  - deck: b\n    anim: d\n    cards: [{value: 2, children: [{rect: y, box: [0, 0, 1, 1]}]}, "
+        "{value: 262148}]\n");
+  const std::string out = tables(dir, {"none.yaml"});
+  EXPECT_NE(out.find("int32_t hmi_curValue[1] = {\n    5,\n};"), std::string::npos) << out;
+  // Neither deck (objects 0 and 2) shows a child: first child -1, none.
+  const std::vector<std::string> rows = object_rows(out);
+  ASSERT_EQ(4u, rows.size());
+  EXPECT_NE(rows[0].find("}, 1, -1, 0, 0, 1, {"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[2].find("}, 1, -1, 0, 1, 1, {"), std::string::npos) << rows[2];
 }
 
 // The runtime draws one byte a character, so the tables hold ISO 8859-1: é is
