@@ -91,17 +91,9 @@ std::string lineColumn(const Where& w, const YAML::Mark& m) {
   failAt(w, n.IsDefined() ? n.Mark() : w.at, msg);
 }
 
-// What a node holds, for "found ..." in a message.
-std::string found(const YAML::Node& n) {
-  if (!n.IsDefined() || n.IsNull()) return "nothing";
-  if (n.IsScalar()) return quote_found(n.Scalar());
-  if (n.IsSequence()) return "a list of " + std::to_string(n.size()) + (n.size() == 1 ? " entry" : " entries");
-  return n.size() == 0 ? "an empty map" : "a map";
-}
-
 [[noreturn]] void expected(const Where& w, const YAML::Node& n, const std::string& what,
                            const std::string& expectation) {
-  fail(w, n, what + ": expected " + expectation + ", found " + found(n));
+  fail(w, n, what + ": expected " + expectation + ", found " + yaml_found(n));
 }
 
 struct Component {
@@ -236,17 +228,7 @@ std::string latin1Text(const Ctx& c, const YAML::Node& n, const char* what) {
   Latin1Fault fault;
   if (utf8_to_latin1(utf8, &latin1, &fault)) return latin1;
   // Point at the character itself when the source spells the text out.
-  YAML::Mark m = n.Mark();
-  if (c.where.src != nullptr && m.pos >= 0) {
-    const std::string& raw = c.where.src->bytes;
-    const size_t pos = static_cast<size_t>(m.pos);
-    const size_t q = pos < raw.size() && (raw[pos] == '"' || raw[pos] == '\'') ? 1 : 0;
-    const std::string before = utf8.substr(0, fault.at);
-    if (before.find('\n') == std::string::npos && raw.compare(pos + q, before.size(), before) == 0) {
-      m.pos += static_cast<int>(q + before.size());
-      m.column += static_cast<int>(q + before.size());
-    }
-  }
+  const YAML::Mark m = c.where.src != nullptr ? c.where.src->mark_in(n.Mark(), utf8, fault.at) : n.Mark();
   failAt(c.where, m, std::string(what) + ": " + latin1_fault_message(utf8, fault) + " in " + quote_found(utf8));
 }
 
@@ -255,18 +237,12 @@ int64_t integer(const Ctx& c, const YAML::Node& n, const char* what, const std::
   if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, expectation);
   std::string s = subst(c, n, n.Scalar());
   if (s.size() == 7 && s[0] == '#') {
-    // "#RRGGBB" -> 0x00BBGGRR, the design's colour word.
-    if (!std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
-      fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
-    const unsigned v = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
-    return static_cast<int64_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+    int32_t word = 0;
+    if (yaml_colour(s, &word)) return word;
+  } else if (int64_t v = 0; yaml_integer(s, &v)) {
+    return v;
   }
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 0);
-  if (s.empty() || *end != 0 || errno == ERANGE)
-    fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
-  return v;
+  fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
 }
 
 std::string range(int64_t lo, int64_t hi) {
@@ -334,10 +310,10 @@ std::string joined(const std::set<std::string>& words) {
 }
 
 void checkKeys(const Ctx& c, const YAML::Node& n, const std::set<std::string>& allowed) {
-  if (!n.IsMap()) fail(c.where, n, "expected a map of " + joined(allowed) + ", found " + found(n));
+  if (!n.IsMap()) fail(c.where, n, "expected a map of " + joined(allowed) + ", found " + yaml_found(n));
   for (const auto& kv : n) {
     if (!kv.first.IsScalar() || allowed.count(kv.first.Scalar()) == 0)
-      fail(c.where, kv.first, "expected one of the keys " + joined(allowed) + ", found " + found(kv.first));
+      fail(c.where, kv.first, "expected one of the keys " + joined(allowed) + ", found " + yaml_found(kv.first));
   }
 }
 
@@ -373,7 +349,8 @@ class Compiler {
       rec.pixels = f["pixels"] ? int32In(fc, f["pixels"], "pixels", 4, 200) : rec.height;
       std::string why;
       if (!font_loads(rec.ttf, rec.pixels, why))
-        fail(fc.where, f["ttf"], "ttf: expected a TrueType font file, found " + quote_found(rec.ttf) + " (" + why + ")");
+        fail(fc.where, f["ttf"],
+             "ttf: expected a TrueType font file, found " + quote_found(rec.ttf) + " (" + why + ")");
       d_.fonts.push_back(rec);
     }
     for (const auto& b : list(c, root["brushes"], "brushes")) {
@@ -665,7 +642,8 @@ class Compiler {
     for (const auto& [name, flag] : words) {
       if (word != name) continue;
       if (flags & flag)
-        fail(c.where, n, std::string(what) + ": expected each of " + all + " once, found " + quote_found(word) + " again");
+        fail(c.where, n,
+             std::string(what) + ": expected each of " + all + " once, found " + quote_found(word) + " again");
       return flag;
     }
     expected(c.where, n, what, all);
@@ -1085,7 +1063,7 @@ class Compiler {
         fail(c.where, kv.first,
              "args: expected a parameter of component " + quote_found(compName) +
                  (comp.params.empty() ? " (it has none)" : " (" + listed(comp.params) + ")") + ", found " +
-                 found(kv.first));
+                 yaml_found(kv.first));
       }
     }
     o.dx = ov.dx;
@@ -1121,12 +1099,12 @@ void checkRoot(const YAML::Node& root, const YamlText& src) {
       else
         blank = false;
     }
-    const std::string what = !blank ? found(root) : comments ? "only comments" : "an empty file";
+    const std::string what = !blank ? yaml_found(root) : comments ? "only comments" : "an empty file";
     throw CompileError(src.path + ": expected a map of the design's parts (" + joined(kParts) + "), found " + what);
   }
   if (!root.IsMap()) {
     throw CompileError(src.where(root.Mark()) + ": expected a map of the design's parts (" + joined(kParts) +
-                       "), found " + found(root));
+                       "), found " + yaml_found(root));
   }
   checkKeys(c, root, kParts);
 }
@@ -1509,8 +1487,6 @@ int run(int argc, char** argv) {
     if (logicNames) checkLogicNames(d);
     bake(d);
     if (!checkFile.empty()) {
-      std::string why;
-      if (!yaml_guard(checkFile, &why)) throw CompileError(why);
       std::vector<std::string> strings;
       loadRouting(d, strings);
       DesignCheckInput in;
@@ -1521,7 +1497,9 @@ int run(int argc, char** argv) {
         for (const char* n : kLogicNames) in.logicNames.emplace_back(n);
       }
       in.absentName = kAbsentLogicName;
-      const std::vector<std::string> problems = design_check(in);
+      std::string fault;
+      const std::vector<std::string> problems = design_check(in, &fault);
+      if (!fault.empty()) throw CompileError(fault);
       for (const std::string& p : problems) std::fprintf(stderr, "hmi_designc: check: %s\n", p.c_str());
       if (!problems.empty()) return 1;
     }

@@ -65,12 +65,12 @@ size_t utf8_length(std::string_view s) {
   return count;
 }
 
-bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault) {
+bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault, bool controls) {
   std::string out;
   uint32_t code = 0;
   for (size_t i = 0; i < utf8.size();) {
     const size_t n = utf8_char(utf8, i, &code);
-    const bool control = is_control(code);
+    const bool control = !controls && is_control(code);
     if (n == 0 || code > 0xFF || control) {
       *fault = Latin1Fault{i, n == 0 ? Latin1Fault::kNotUtf8 : control ? Latin1Fault::kControl : Latin1Fault::kBeyond,
                            code};

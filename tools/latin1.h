@@ -32,9 +32,10 @@ struct Latin1Fault {
 };
 
 // UTF-8 to ISO 8859-1 bytes for a text the runtime draws: the runtime draws
-// no control character, so none is taken.
-// False with the first fault.
-bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault);
+// no control character, so none is taken unless `controls` (the logic's own
+// texts may hold some, which the text objects leave out). False with the
+// first fault.
+bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault, bool controls = false);
 
 // "\"€\" (U+20AC)", "the bytes 0xFF 0xFE" or "the control character U+000A",
 // for "found ..." in a message.

@@ -5,8 +5,10 @@
 #include <yaml-cpp/parser.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,7 +121,8 @@ class Guard : public YAML::EventHandler {
       throw GuardError(mark, "the file holds more than the " + std::to_string(max_) + " nodes a design file may hold");
     }
     if (total_ > max_) {
-      throw GuardError(mark, "aliases expand the file past the " + std::to_string(max_) + " nodes a design file may hold");
+      throw GuardError(mark,
+                       "aliases expand the file past the " + std::to_string(max_) + " nodes a design file may hold");
     }
   }
   // A finished child of the innermost open node, `size` nodes expanded; `key`
@@ -219,6 +222,44 @@ std::string YamlText::found_at(const YAML::Mark& mark) const {
   if (end > at && bytes[end - 1] == '\r') --end;
   if (end == at) return "the end of the line";
   return quote_found(std::string_view(bytes).substr(at, end - at));
+}
+
+YAML::Mark YamlText::mark_in(const YAML::Mark& scalar, const std::string& value, size_t at) const {
+  YAML::Mark m = scalar;
+  if (m.pos < 0) return m;
+  const size_t pos = static_cast<size_t>(m.pos);
+  const size_t q = pos < bytes.size() && (bytes[pos] == '"' || bytes[pos] == '\'') ? 1 : 0;
+  const std::string_view before = std::string_view(value).substr(0, at);
+  if (before.find('\n') == std::string::npos && std::string_view(bytes).substr(pos + q).substr(0, at) == before) {
+    m.pos += static_cast<int>(q + before.size());
+    m.column += static_cast<int>(q + before.size());
+  }
+  return m;
+}
+
+std::string yaml_found(const YAML::Node& n) {
+  if (!n.IsDefined() || n.IsNull()) return "nothing";
+  if (n.IsScalar()) return quote_found(n.Scalar());
+  if (n.IsSequence()) return "a list of " + std::to_string(n.size()) + (n.size() == 1 ? " entry" : " entries");
+  return n.size() == 0 ? "an empty map" : "a map";
+}
+
+bool yaml_integer(const std::string& s, int64_t* value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 0);
+  if (s.empty() || *end != 0 || errno == ERANGE) return false;
+  *value = v;
+  return true;
+}
+
+bool yaml_colour(const std::string& s, int32_t* word) {
+  if (s.size() != 7 || s[0] != '#' ||
+      !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  const uint32_t v = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+  *word = static_cast<int32_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+  return true;
 }
 
 std::string yaml_error(const YamlText& t, const YAML::Exception& e) {

@@ -259,9 +259,11 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
                               "          - {value: 5}\n",
        "unsorted_states.yaml:8:21: object 'frame': value: expected a value above 5 (state values rise), found \"5\""},
       // Fonts are loaded where they are named.
-      {"no_font.yaml", "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: /nonexistent.ttf}\n" + std::string(kRect),
+      {"no_font.yaml",
+       "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: /nonexistent.ttf}\n" + std::string(kRect),
        "no_font.yaml:2:51: ttf: expected a TrueType font file, found \"/nonexistent.ttf\" (No such file or directory)"},
-      {"not_font.yaml", "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: not_font.yaml}\n" + std::string(kRect),
+      {"not_font.yaml",
+       "fonts:\n  - {name: f, xlfd: x, width: 8, height: 18, ttf: not_font.yaml}\n" + std::string(kRect),
        "not_font.yaml:2:51: ttf: expected a TrueType font file, found \"not_font.yaml\" (not a font)"},
       // Start values: of a name the design has, given once, of a card.
       {"initial_unknown.yaml", deck() + "initial: {mian_deck: 2}\n",
@@ -278,7 +280,8 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        "initial_none_two.yaml:4:14: object 'd': initial: expected \"d\" to start at one value, found none here and 1 "
        "at initial_none_two.yaml:8:14"},
       // Names and components: names are shown in messages, printable and short.
-      {"name_newline.yaml", "objects:\n  - group: screen\n    children:\n      - {rect: \"a\\nb\", box: [0, 0, 1, 1]}\n",
+      {"name_newline.yaml",
+       "objects:\n  - group: screen\n    children:\n      - {rect: \"a\\nb\", box: [0, 0, 1, 1]}\n",
        "name_newline.yaml:4:16: object 'screen': object name: expected a name of printable characters, found "
        "\"a\\nb\""},
       {"name_escape.yaml",
@@ -291,11 +294,13 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
        "name_long.yaml:2:12: object name: expected a name of at most 128 characters, found "
        "\"nnnnnnnnnnnnnnnnnnnnnnnn...\" (100000 bytes)"},
       {"params_twice.yaml",
-       "components:\n  c:\n    params: [p, p]\n    object: {rect: r, box: [0, 0, 1, 1]}\nobjects:\n  - {use: c, name: x}\n",
+       "components:\n  c:\n    params: [p, p]\n    object: {rect: r, box: [0, 0, 1, 1]}\n"
+       "objects:\n  - {use: c, name: x}\n",
        "params_twice.yaml:3:17: params: expected each parameter once, found \"p\" again"},
-      {"keep_twice.yaml", std::string(kStates) + "      - anim: needle\n        values:\n          - {value: 0, keep: [fg, fg]}\n",
-       "keep_twice.yaml:7:35: object 'frame': keep: expected each of fg, bg, brush, pattern or alpha once, found \"fg\" "
-       "again"},
+      {"keep_twice.yaml",
+       std::string(kStates) + "      - anim: needle\n        values:\n          - {value: 0, keep: [fg, fg]}\n",
+       "keep_twice.yaml:7:35: object 'frame': keep: expected each of fg, bg, brush, pattern or alpha once, found "
+       "\"fg\" again"},
       {"reserved.yaml", std::string(kStates) + "      - anim: nuvraTeStEvEnT\n        values: [{value: 0}]\n",
        "reserved.yaml:5:15: object 'frame': expected an animation name the runtime does not reserve, found "
        "\"nuvraTeStEvEnT\""},
@@ -323,6 +328,68 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     argv.insert(argv.end(), {"-o", "out.cpp", c.name});
     const tool_test::Result r = tool_test::run(argv, dir);
+    EXPECT_EQ(c.status, r.status) << c.name;
+    EXPECT_EQ("hmi_designc: " + c.err + "\n", r.err) << c.name;
+    EXPECT_FALSE(fs::exists(dir + "/out.cpp")) << c.name;
+    EXPECT_FALSE(fs::exists(dir + "/out.cpp.part")) << c.name;
+  }
+}
+
+// The check file is read whole, and its values' types checked, before the
+// check runs: a fault is one line as the design's are.
+TEST_F(ToolUsage, TheDesignCompilerRefusesABadCheckFileWithOneLine) {
+  write("design.yaml", kRect);
+  write("two.txt", "0 \"a\"\n1 \"b\"\n");
+  write("latin1.txt", "0 \"caf\xE9\"\n");
+  write("continuation.txt", "0 \"\xC3(\"\n");
+  const std::string screen = "screens:\n  - screen: s\n";
+  const Refusal cases[] = {
+      {"nested.yaml", "languages: [[a]]\n" + screen,
+       "nested.yaml:1:13: languages: expected a text, found a list of 1 entry"},
+      {"plain.yaml", screen + "    texts:\n      t: {plain: [[1]]}\n",
+       "plain.yaml:4:19: plain: expected a text, found a list of 1 entry"},
+      {"screens.yaml", "screens: 5\n", "screens.yaml:1:10: screens: expected a list of screens, found \"5\""},
+      {"no_screens.yaml", "languages: [two.txt]\n",
+       "no_screens.yaml:1:1: the check file: expected the key screens, found none"},
+      {"key.yaml", screen + "    valuez: {t: [0, 1]}\n",
+       "key.yaml:3:5: screens: expected one of the keys app, chosen, contrast, list, pages, screen, setup, texts, "
+       "tiles, title, values, found \"valuez\""},
+      {"title.yaml", "style:\n  title: {x: 1, colour: \"#FFFFFF\", font: f}\n" + screen,
+       "title.yaml:2:10: title: expected the key y, found none"},
+      {"contrast.yaml", screen + "    contrast: lots\n",
+       "contrast.yaml:3:15: contrast: expected a contrast ratio from 0 to 21, found \"lots\""},
+      {"setup.yaml", screen + "    setup: [[t]]\n",
+       "setup.yaml:3:13: setup: expected a step [name, value], found a list of 1 entry"},
+      // Values: numbers, ranges upward, two or more unless sent after `from`.
+      {"range.yaml", screen + "    values:\n      t: [{from: 5, to: 1}]\n",
+       "range.yaml:4:25: to: expected a number from 5 to 2147483647, found \"1\""},
+      {"single.yaml", screen + "    values:\n      t: [3]\n",
+       "single.yaml:4:10: t: expected two values or more, or one with `from` to send it after, found a list of 1 "
+       "entry"},
+      {"many_values.yaml", screen + "    values:\n      t: [{from: 0, to: 99999}, 1]\n",
+       "many_values.yaml:4:33: the check file sends more than the 100000 values it may send"},
+      // Texts: as the runtime takes them, from language files read as the
+      // language converter reads them.
+      {"euro.yaml", screen + "    texts:\n      t: {plain: [\"5 \xE2\x82\xAC\"]}\n",
+       "euro.yaml:4:22: plain: expected characters of ISO 8859-1, found \"\xE2\x82\xAC\" (U+20AC) in "
+       "\"5 \xE2\x82\xAC\""},
+      {"text_id.yaml", "languages: [two.txt]\n" + screen + "    texts:\n      t: {language: [2]}\n",
+       "text_id.yaml:5:22: language: expected a number from 0 to 1, found \"2\""},
+      {"no_language.yaml", screen + "    texts:\n      t: {language: [0]}\n",
+       "no_language.yaml:4:22: language: expected the languages under 'languages:', found none"},
+      {"missing_file.yaml", "languages: [nope.txt]\n" + screen,
+       "missing_file.yaml:1:13: languages: expected a language file, found \"nope.txt\" (No such file or directory)"},
+      {"bad_file.yaml", "languages: [latin1.txt]\n" + screen,
+       "latin1.txt:1:7: expected UTF-8 text, found the byte 0xE9"},
+      {"continuation.yaml", "languages: [continuation.txt]\n" + screen,
+       "continuation.txt:1:4: expected UTF-8 text, found the byte 0xC3"},
+      {"unclosed.yaml", screen + "    title: \"t\n",
+       "unclosed.yaml:4:1: expected '\"' to end the text begun at 3:12, found the end of the file"},
+  };
+  for (const Refusal& c : cases) {
+    write(c.name, *c.text);
+    const tool_test::Result r =
+        tool_test::run({HMI_DESIGNC, "--check", c.name, "--images", ".", "-o", "out.cpp", "design.yaml"}, dir);
     EXPECT_EQ(c.status, r.status) << c.name;
     EXPECT_EQ("hmi_designc: " + c.err + "\n", r.err) << c.name;
     EXPECT_FALSE(fs::exists(dir + "/out.cpp")) << c.name;
