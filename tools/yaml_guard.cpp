@@ -363,8 +363,3 @@ bool yaml_read(const std::string& path, YamlText* text, std::string* error, size
   *text = std::move(t);
   return true;
 }
-
-bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes) {
-  YamlText unused;
-  return yaml_read(path, &unused, error, max_nodes);
-}

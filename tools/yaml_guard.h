@@ -39,7 +39,6 @@ struct YamlText {
 
 // False with "file:line:column: reason" (or "file: reason") in *error.
 bool yaml_read(const std::string& path, YamlText* text, std::string* error, size_t max_nodes = kYamlMaxExpandedNodes);
-bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes = kYamlMaxExpandedNodes);
 
 // The one-line message of a parser exception met while loading `text`.
 std::string yaml_error(const YamlText& text, const YAML::Exception& e);
