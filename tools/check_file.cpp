@@ -60,15 +60,11 @@ class Reader {
     if (!n.IsSequence() || n.size() != count) expected(n, what, list);
     return n;
   }
-  // A text of printable characters, as written (UTF-8).
+  // A name (or a file name), as messages show it.
   std::string text(const YAML::Node& n, const std::string& what) const {
-    if (!n.IsScalar() || n.Scalar().empty()) expected(n, what, "a text");
-    uint32_t code = 0;
-    for (size_t i = 0; i < n.Scalar().size();) {
-      const size_t k = utf8_char(n.Scalar(), i, &code);
-      if (k == 0 || is_control(code)) expected(n, what, "a text of printable characters");
-      i += k;
-    }
+    if (!n.IsScalar()) expected(n, what, "a text");
+    const std::string fault = yaml_name_fault(n.Scalar());
+    if (!fault.empty()) expected(n, what, fault);
     return n.Scalar();
   }
   // A text the logic sends, as the runtime takes it: ISO 8859-1. The

@@ -52,9 +52,7 @@ constexpr size_t kMaxRecords = HOST_CAP;
 // are put in:
 constexpr size_t kMaxTextBytes = 1 << 20;
 constexpr size_t kMaxArgumentBytes = 1 << 20;
-// Characters of a name (of an object, component, animation, font, brush or
-// pattern), parameters of a component, and how many of them a message lists:
-constexpr size_t kMaxNameChars = 128;
+// Parameters of a component, and how many names a message lists:
 constexpr size_t kMaxParams = 64;
 constexpr size_t kListed = 8;
 
@@ -205,18 +203,8 @@ std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
 
 // A name, shown in messages and object paths: printable and short.
 void checkNameText(const Ctx& c, const YAML::Node& n, const std::string& name, const char* what) {
-  if (name.empty()) fail(c.where, n, std::string(what) + ": expected a name, found \"\"");
-  uint32_t code = 0;
-  for (size_t i = 0; i < name.size();) {
-    const size_t k = utf8_char(name, i, &code);
-    if (k == 0 || is_control(code))
-      fail(c.where, n, std::string(what) + ": expected a name of printable characters, found " + quote_found(name));
-    i += k;
-  }
-  if (utf8_length(name) > kMaxNameChars)
-    fail(c.where, n,
-         std::string(what) + ": expected a name of at most " + std::to_string(kMaxNameChars) + " characters, found " +
-             quote_found(name));
+  const std::string fault = yaml_name_fault(name);
+  if (!fault.empty()) fail(c.where, n, std::string(what) + ": expected " + fault + ", found " + quote_found(name));
 }
 
 // A text the runtime shows: ISO 8859-1, one byte a character.

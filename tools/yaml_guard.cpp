@@ -262,6 +262,19 @@ bool yaml_colour(const std::string& s, int32_t* word) {
   return true;
 }
 
+std::string yaml_name_fault(const std::string& name) {
+  if (name.empty()) return "a name";
+  uint32_t code = 0;
+  for (size_t i = 0; i < name.size();) {
+    const size_t k = utf8_char(name, i, &code);
+    if (k == 0 || is_control(code)) return "a name of printable characters";
+    i += k;
+  }
+  if (utf8_length(name) > kYamlMaxNameChars)
+    return "a name of at most " + std::to_string(kYamlMaxNameChars) + " characters";
+  return "";
+}
+
 std::string yaml_error(const YamlText& t, const YAML::Exception& e) {
   namespace M = YAML::ErrorMsg;
   const YAML::Mark& m = e.mark;

@@ -21,6 +21,9 @@ constexpr size_t kYamlMaxFileBytes = 16 * 1024 * 1024;
 constexpr size_t kYamlMaxExpandedNodes = 1000000;
 // Lists and maps inside one another (yaml-cpp itself stops at 500).
 constexpr int kYamlMaxDepth = 200;
+// Characters of a name the files give (of an object, a component, an
+// animation, a screen), which messages show.
+constexpr size_t kYamlMaxNameChars = 128;
 
 // A YAML file read whole.
 struct YamlText {
@@ -54,3 +57,7 @@ bool yaml_integer(const std::string& s, int64_t* value);
 // A colour "#RRGGBB" as the design's colour word 0x00BBGGRR; false when the
 // text is not one.
 bool yaml_colour(const std::string& s, int32_t* word);
+
+// Empty when a name is one that messages can show as it is: printable and
+// short; otherwise what a name must be, for "expected ..." in a message.
+std::string yaml_name_fault(const std::string& name);

@@ -358,6 +358,11 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesABadCheckFileWithOneLine) {
        "title.yaml:2:10: title: expected the key y, found none"},
       {"contrast.yaml", screen + "    contrast: lots\n",
        "contrast.yaml:3:15: contrast: expected a contrast ratio from 0 to 21, found \"lots\""},
+      {"screen_name.yaml", "screens:\n  - screen: \"a\\tb\"\n",
+       "screen_name.yaml:2:13: screen: expected a name of printable characters, found \"a\\tb\""},
+      {"long_name.yaml", screen + "    setup: [[" + std::string(200, 'n') + ", 1]]\n",
+       "long_name.yaml:3:14: setup: expected a name of at most 128 characters, found \"nnnnnnnnnnnnnnnnnnnnnnnn...\" "
+       "(200 bytes)"},
       {"setup.yaml", screen + "    setup: [[t]]\n",
        "setup.yaml:3:13: setup: expected a step [name, value], found a list of 1 entry"},
       // Values: numbers, ranges upward, two or more unless sent after `from`.
