@@ -49,9 +49,11 @@ std::string place(const std::string& path, const std::string& s, size_t at) {
   return path + ":" + line_column_at(s, at);
 }
 
-// The parser takes the end of the file for the end of a quoted text, so a
-// missing closing quote would swallow the rest of the file without a word.
-// `at` is where the node begins: its anchor or tag, if any, come first.
+// A quoted text ends on the line it begins: the texts of a design are one
+// line each, and a quote left open would otherwise take in the lines after
+// it up to the next quote, or up to the end of the file, which the parser
+// takes for the end of the text. `at` is where the node begins: its anchor or
+// tag, if any, come first.
 void check_quote_ends(const YamlText& t, size_t at) {
   const std::string& s = t.bytes;
   while (at < s.size() && (s[at] == '&' || s[at] == '!')) {
@@ -60,17 +62,23 @@ void check_quote_ends(const YamlText& t, size_t at) {
   }
   if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) return;
   const char q = s[at];
-  for (size_t i = at + 1; i < s.size(); ++i) {
-    if (q == '"' && s[i] == '\\') {
-      ++i;
+  size_t end = std::string::npos;  // of the text's first line
+  bool closed = false;
+  for (size_t i = at + 1; i < s.size() && !closed; ++i) {
+    if (s[i] == '\n' || s[i] == '\r') {
+      if (end == std::string::npos) end = i;
+    } else if (q == '"' && s[i] == '\\') {
+      ++i;  // an escape, or a line continued on purpose
+    } else if (s[i] == q && q == '\'' && i + 1 < s.size() && s[i + 1] == '\'') {
+      ++i;  // in single quotes, a doubled quote stands for one
     } else if (s[i] == q) {
-      // In single quotes, a doubled quote stands for one.
-      if (q == '"' || i + 1 >= s.size() || s[i + 1] != '\'') return;
-      ++i;
+      if (end == std::string::npos) return;
+      closed = true;
     }
   }
-  throw PlacedError(place(t.path, s, s.size()) + ": expected " + (q == '"' ? "'\"'" : "\"'\"") +
-                    " to end the text begun at " + line_column_at(s, at) + ", found the end of the file");
+  throw PlacedError(place(t.path, s, closed ? end : s.size()) + ": expected " + (q == '"' ? "'\"'" : "\"'\"") +
+                    " to end the text begun at " + line_column_at(s, at) +
+                    (closed ? " on its line, found the end of the line" : ", found the end of the file"));
 }
 
 // Counts every node as written and as the loaded document would hold it with

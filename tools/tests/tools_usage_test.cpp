@@ -216,11 +216,14 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesBadInputWithOneLine) {
       // The parser's faults in the designer's words.
       {"broken.yaml", "objects:\n  - rect: frame\n    box: [0, 0, 10\n",
        "broken.yaml:4:1: expected ']' to end the list, found the end of the file"},
-      // The parser would take the end of the file for the closing quote.
+      // A quoted text ends on its line: the parser would take the next
+      // quote, or the end of the file, for the closing one.
       {"unclosed.yaml", "objects:\n  - label: a\n    text: \"abc\n",
        "unclosed.yaml:4:1: expected '\"' to end the text begun at 3:11, found the end of the file"},
       {"unclosed_mid.yaml", "objects:\n  - label: a\n    text: \"abc\n  - label: b\n    text: def\n",
        "unclosed_mid.yaml:6:1: expected '\"' to end the text begun at 3:11, found the end of the file"},
+      {"unclosed_later.yaml", "objects:\n  - label: a\n    text: \"abc\n  - label: b\n    text: x\"\n",
+       "unclosed_later.yaml:3:15: expected '\"' to end the text begun at 3:11 on its line, found the end of the line"},
       {"unclosed_single.yaml", "objects:\n  - label: a\n    text: &t 'it''s\n",
        "unclosed_single.yaml:4:1: expected \"'\" to end the text begun at 3:14, found the end of the file"},
       // The parser would read the first document only.
