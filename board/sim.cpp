@@ -263,11 +263,12 @@ static void mark_first_wait(Core& c, Thread* t) {
 }
 
 void await_first_wait(Core& c, std::unique_lock<std::mutex>& lk, Thread* self, Thread* t) {
-  if (c.clock != Clock::Real || !self || !t || t->priority <= self->priority) return;
-  if (t->first_wait || c.halted) return;
-  wants_end(c, self);
-  c.first_wait_cv.wait(lk, [&] { return t->first_wait || c.halted; });
-  wants_begin(c, self, now_locked(c));
+  if (c.clock == Clock::Real && self && t && t->priority > self->priority && !t->first_wait && !c.halted) {
+    wants_end(c, self);
+    c.first_wait_cv.wait(lk, [&] { return t->first_wait || c.halted; });
+    wants_begin(c, self, now_locked(c));
+  }
+  if (t) t->creator_went_on_ns = now_locked(c);
 }
 
 static uint64_t g_block_seq = 0;
@@ -650,7 +651,7 @@ std::vector<ThreadInfo> threads() {
   std::lock_guard<std::mutex> g(c.m);
   std::vector<ThreadInfo> out;
   for (auto& t : c.threads)
-    out.push_back({t->tid, t->name, t->base_priority, t->policy, t->io_privilege});
+    out.push_back({t->tid, t->name, t->base_priority, t->policy, t->io_privilege, t->creator_went_on_ns});
   return out;
 }
 
@@ -701,12 +702,17 @@ void fail_task_creates(int n) {
 void trace(const char* fmt, ...) {
   static const bool on = std::getenv("BOARD_TRACE") != nullptr;
   if (!on) return;
+  // One write a line, so lines of several threads never mix.
+  char line[512];
   std::va_list ap;
   va_start(ap, fmt);
-  std::fputs("[board] ", stderr);
-  std::vfprintf(stderr, fmt, ap);
-  std::fputc('\n', stderr);
+  const int n = std::vsnprintf(line + 8, sizeof line - 9, fmt, ap);
   va_end(ap);
+  if (n < 0) return;
+  std::memcpy(line, "[board] ", 8);
+  const size_t len = 8 + std::min(static_cast<size_t>(n), sizeof line - 10);
+  line[len] = '\n';
+  std::fwrite(line, 1, len + 1, stderr);
 }
 
 }  // namespace board

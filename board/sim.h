@@ -197,6 +197,9 @@ struct ThreadInfo {
   int priority;
   int policy;
   bool io_privilege;
+  // Board time at which its creator went on from creating it (ThreadCreate or
+  // os_task_start returned); 0 for the program's main thread.
+  uint64_t creator_went_on_ns;
 };
 std::vector<ThreadInfo> threads();
 size_t task_count();  // OS tasks created

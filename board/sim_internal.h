@@ -47,6 +47,7 @@ struct Thread {
   uint64_t wants_since_ns = 0;
   uint64_t cpu_since_ns = 0;
   uint64_t ready_at_ns = 0;  // when it was last made ready
+  uint64_t creator_went_on_ns = 0;
 };
 
 // A line of the interrupt controller.

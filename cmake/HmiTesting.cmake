@@ -33,6 +33,18 @@ function(hmi_add_test name)
                        PROPERTIES ${properties})
 endfunction()
 
+# hmi_add_test_design(LIBRARY SOURCE WHAT): a test design compiled by the
+# design compiler, as the product's is, into a library of its tables.
+function(hmi_add_test_design library source what)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${library}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND hmi_designc -o ${out} ${source}
+    DEPENDS hmi_designc ${source}
+    COMMENT "Compiling ${what}")
+  add_library(${library} STATIC ${out})
+endfunction()
+
 # hmi_add_fuzzer(NAME SOURCES a.cpp LIBS x CORPUS dir)
 # The target defines LLVMFuzzerTestOneInput. Every build replays the corpus as a
 # test; a clang build with HMI_FUZZ=ON also makes the libFuzzer binary.

@@ -70,14 +70,7 @@ function(hmi_add_images target outdir)
   add_custom_target(${target} ALL DEPENDS ${outputs})
 endfunction()
 
-set(DRAW_DESIGN_SRC ${DRAW_TESTS}/design/draw_test.yaml)
-set(DRAW_DESIGN_OUT ${CMAKE_CURRENT_BINARY_DIR}/draw_test_design.cpp)
-add_custom_command(
-  OUTPUT ${DRAW_DESIGN_OUT}
-  COMMAND hmi_designc -o ${DRAW_DESIGN_OUT} ${DRAW_DESIGN_SRC}
-  DEPENDS hmi_designc ${DRAW_DESIGN_SRC}
-  COMMENT "Compiling the drawing test design")
-add_library(hmi_draw_test_design STATIC ${DRAW_DESIGN_OUT})
+hmi_add_test_design(hmi_draw_test_design ${DRAW_TESTS}/design/draw_test.yaml "the drawing test design")
 
 hmi_add_images(draw_test_images ${CMAKE_CURRENT_BINARY_DIR}
   PNG ${DRAW_TESTS}/images/logo.svg ${DRAW_TESTS}/images/mark.svg

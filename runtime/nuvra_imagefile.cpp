@@ -1,8 +1,10 @@
 #include "runtime/nuvra_imagefile.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -99,11 +101,29 @@ int nuvraDdbDecode(const DdbImage* h, const uint8_t* data, size_t length, uint8_
 
 long nuvraReadRest(int fd, uint8_t** data, size_t max) {
   *data = nullptr;
-  uint8_t* buf = static_cast<uint8_t*>(std::malloc(max > 0 ? max : 1));
+  // The bound is what the header allows, and most files hold far less: the
+  // buffer starts at what a regular file has left (and a byte more, to meet
+  // its end), 64 KiB for anything else, and grows while more comes.
+  size_t room = std::min<size_t>(max, 64 * 1024);
+  struct stat st;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size >= at) {
+    room = std::min(max, static_cast<size_t>(st.st_size - at) + 1);
+  }
+  uint8_t* buf = static_cast<uint8_t*>(std::malloc(room > 0 ? room : 1));
   if (buf == nullptr) return -1;
   size_t n = 0;
   while (n < max) {
-    const ssize_t r = ::read(fd, buf + n, max - n);
+    if (n == room) {
+      room = std::min(max, room * 2);
+      uint8_t* more = static_cast<uint8_t*>(std::realloc(buf, room));
+      if (more == nullptr) {
+        std::free(buf);
+        return -1;
+      }
+      buf = more;
+    }
+    const ssize_t r = ::read(fd, buf + n, room - n);
     if (r < 0) {
       std::free(buf);
       return -1;

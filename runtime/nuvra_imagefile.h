@@ -67,5 +67,6 @@ int nuvraPngRead(int fd, NuvraPngPixels* out);
 int nuvraPngSignature(const uint8_t bytes[8]);
 
 // Reads at most max bytes from fd into a malloc'd buffer (the caller frees
-// it); returns the count, or -1 when a read fails.
+// it), sized by what comes rather than by max; returns the count, or -1 when
+// a read fails.
 long nuvraReadRest(int fd, uint8_t** data, size_t max);

@@ -5,14 +5,11 @@
 // the picture file.
 #include "tools/design_check.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,7 +18,9 @@
 #include "runtime/nuvra_draw_hooks.h"
 #include "runtime/nuvra_extent.h"
 #include "runtime/nuvra_route.h"
+#include "tools/check_file.h"
 #include "tools/host_tables.h"
+#include "tools/latin1.h"
 #include "tools/media/font_raster.h"
 #include "tools/media/image_write.h"
 
@@ -186,34 +185,6 @@ struct Pair {
   int32_t value;
 };
 
-std::string where(const std::string& file, const YAML::Node& n) {
-  return file + ":" + std::to_string(n.Mark().line + 1) + ": ";
-}
-
-bool readValues(const std::string& file, const YAML::Node& list, std::vector<int32_t>& out, Problems& p) {
-  if (!list.IsSequence()) {
-    p.add(where(file, list) + "values are a list");
-    return false;
-  }
-  for (const auto& item : list) {
-    if (item.IsScalar()) {
-      out.push_back(item.as<int32_t>());
-    } else if (item.IsMap() && item["from"] && item["to"]) {
-      const int32_t from = item["from"].as<int32_t>(), to = item["to"].as<int32_t>();
-      const int32_t step = item["step"] ? item["step"].as<int32_t>() : 1;
-      if (step < 1 || to < from) {
-        p.add(where(file, item) + "a range runs upward by a positive step");
-        return false;
-      }
-      for (int64_t v = from; v <= to; v += step) out.push_back(static_cast<int32_t>(v));
-    } else {
-      p.add(where(file, item) + "a value is a number or {from, to, step}");
-      return false;
-    }
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------- checks
 
 void checkBound(const DesignCheckInput& in, Problems& p) {
@@ -341,7 +312,7 @@ int32_t shownTarget(const std::vector<int32_t>& targets) {
 
 void checkText(const std::string& screen, const std::string& name, const std::string& text, const std::string& label,
                Problems& p) {
-  const std::string what = screen + ": " + name + " \"" + label + "\"";
+  const std::string what = screen + ": " + name + " " + label;
   const int32_t id = nuvraNameToId(name.c_str());
   if (id < 0) {
     p.add(what + ": no such name");
@@ -468,19 +439,6 @@ std::string hex(int32_t bgr) {
   return b;
 }
 
-// Every text stands out from the filled area it is drawn on (the last one
-// drawn before it under its middle): at full strength by at least `least` : 1,
-// dimmed (any alpha, blended over the area) by at least `dim` : 1, however
-// faint. Texts whose middle lies outside the area the rule is for are left
-// out; a screen whose texts fade measures its settled setup alone.
-struct ContrastRule {
-  double least = 0;
-  double dim = 0;
-  HmiExtent area{-32768, -32768, 32767, 32767};
-  std::vector<int32_t> dimColours;
-  bool settled = false;  // measured as set up only: the values roll texts through fades
-};
-
 double ratioOf(int32_t a, int32_t b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -496,7 +454,7 @@ int32_t blend(int32_t fg, int32_t bg, int alpha) {
   return out;
 }
 
-void checkContrast(const std::string& screen, const ContrastRule& rule, std::set<std::string>& seen, Problems& p) {
+void checkContrast(const std::string& screen, const CheckContrast& rule, std::set<std::string>& seen, Problems& p) {
   const std::vector<HmiObjRef> order = shownInDrawOrder();
   for (size_t k = 0; k < order.size(); ++k) {
     const HmiObjRef& t = order[k];
@@ -535,7 +493,7 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
       if (ratio < least) {
         char r[64];
         std::snprintf(r, sizeof r, "%.1f:1, below %.1f:1", ratio, least);
-        const std::string m = screen + ": \"" + text + "\" " + hex(fg) +
+        const std::string m = screen + ": " + quote_found(latin1_to_utf8(text), 64) + " " + hex(fg) +
                               (alpha >= 255 ? "" : " at alpha " + std::to_string(alpha)) + " on " + hex(bg) + " at " +
                               std::to_string(cx) + ", " + std::to_string(cy) + ": contrast " + r;
         if (seen.insert(m).second) p.add(m);
@@ -548,17 +506,11 @@ void checkContrast(const std::string& screen, const ContrastRule& rule, std::set
 // The shown filled areas of one colour inside an area are tiles on the grid:
 // the outermost ones `margin` from the area's edges, neighbours (side by
 // side, or one above the other) `gaps` apart (boxes hold their last pixel).
-void checkTiles(const std::string& file, const std::string& screen, const YAML::Node& n, Problems& p) {
-  if (!n["colour"] || !n["area"] || n["area"].size() != 4 || !n["margin"] || !n["gaps"] || n["gaps"].size() != 2) {
-    p.add(where(file, n) + "tiles: {colour, area: [x0, y0, x1, y1], margin, gaps: [least, most]}");
-    return;
-  }
-  const std::string c = n["colour"].as<std::string>();
-  const int32_t colour = c.size() == 7 && c[0] == '#' ? static_cast<int32_t>(std::strtol(c.c_str() + 1, nullptr, 16)) : -1;
-  const int32_t bgr = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-  const int ax0 = n["area"][0].as<int>(), ay0 = n["area"][1].as<int>(), ax1 = n["area"][2].as<int>(),
-            ay1 = n["area"][3].as<int>();
-  const int margin = n["margin"].as<int>(), least = n["gaps"][0].as<int>(), most = n["gaps"][1].as<int>();
+void checkTiles(const std::string& screen, const CheckTiles& n, Problems& p) {
+  const std::string& c = n.colourText;
+  const int32_t bgr = n.colour;
+  const int ax0 = n.area.x0, ay0 = n.area.y0, ax1 = n.area.x1, ay1 = n.area.y1;
+  const int margin = n.margin, least = n.least, most = n.most;
   std::vector<HmiExtent> tiles;
   for (const HmiObjRef& r : shownInDrawOrder()) {
     const HmiExtent& b = boxOf(r);
@@ -601,81 +553,7 @@ void checkTiles(const std::string& file, const std::string& screen, const YAML::
 
 // ---------------------------------------------------------------- one look
 
-// What every screen shares (the check file's `style`): the title's place and
-// look, the chosen mark, the page marks and the least contrasts.
-struct Mark {
-  int32_t colour = -1;  // 0x00BBGGRR
-  int w = 0, h = 0;     // box size, last pixel included
-};
-struct Style {
-  bool title = false;
-  int titleX = 0, titleY = 0;
-  int32_t titleColour = -1;
-  std::string titleFont;  // "<TrueType file name> <pixels>"
-  std::string iconSide;   // left, right or empty (any)
-  std::string chosen;     // the chosen mark's image file
-  Mark lit, dim;          // page marks
-  Mark appLit, appDim;    // application marks
-  double text = 0, dimText = 0;
-  std::vector<int32_t> dimColours;  // texts in these colours are inactive on purpose: the dim rule
-  std::vector<Pair> popup;          // what the system sends, whatever is shown, as a pop-up shows and hides
-};
-
-int32_t designColour(const std::string& c) {
-  if (c.size() != 7 || c[0] != '#') return -1;
-  const int32_t rgb = static_cast<int32_t>(std::strtol(c.c_str() + 1, nullptr, 16));
-  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
-
-bool readMark(const YAML::Node& n, Mark& m) {
-  if (!n || !n["colour"] || !n["size"] || n["size"].size() != 2) return false;
-  m.colour = designColour(n["colour"].as<std::string>());
-  m.w = n["size"][0].as<int>();
-  m.h = n["size"][1].as<int>();
-  return m.colour >= 0;
-}
-
-bool readStyle(const std::string& file, const YAML::Node& n, Style& st, Problems& p) {
-  if (!n) return true;
-  if (const YAML::Node& t = n["title"]) {
-    if (!t["x"] || !t["y"] || !t["colour"] || !t["font"]) {
-      p.add(where(file, t) + "style title: {x, y, colour, font: \"<ttf file> <pixels>\", icon: left|right}");
-      return false;
-    }
-    st.title = true;
-    st.titleX = t["x"].as<int>();
-    st.titleY = t["y"].as<int>();
-    st.titleColour = designColour(t["colour"].as<std::string>());
-    st.titleFont = t["font"].as<std::string>();
-    if (t["icon"]) st.iconSide = t["icon"].as<std::string>();
-  }
-  if (n["chosen"]) st.chosen = n["chosen"].as<std::string>();
-  if (const YAML::Node& m = n["page_marks"]) {
-    if (!readMark(m["lit"], st.lit) || !readMark(m["dim"], st.dim)) {
-      p.add(where(file, m) + "style page_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
-      return false;
-    }
-  }
-  if (const YAML::Node& m = n["app_marks"]) {
-    if (!readMark(m["lit"], st.appLit) || !readMark(m["dim"], st.appDim)) {
-      p.add(where(file, m) + "style app_marks: {lit: {colour, size: [w, h]}, dim: {colour, size: [w, h]}}");
-      return false;
-    }
-  }
-  for (const auto& e : n["popup"]) {
-    if (!e.IsSequence() || e.size() != 2) {
-      p.add(where(file, e) + "style popup: a list of [name, value]");
-      return false;
-    }
-    st.popup.push_back({e[0].as<std::string>(), e[1].as<int32_t>()});
-  }
-  if (const YAML::Node& c = n["contrast"]) {
-    st.text = c["text"] ? c["text"].as<double>() : 0;
-    st.dimText = c["dim"] ? c["dim"].as<double>() : 0;
-    for (const auto& d : c["dim_colours"]) st.dimColours.push_back(designColour(d.as<std::string>()));
-  }
-  return true;
-}
+using Style = CheckStyle;
 
 // The text objects a name reaches.
 std::vector<int32_t> textTargets(const std::string& name) {
@@ -842,7 +720,7 @@ void checkChosen(const std::string& screen, const std::string& after, const std:
   }
 }
 
-bool isMark(const HmiObjRef& r, const Mark& m) {
+bool isMark(const HmiObjRef& r, const CheckMark& m) {
   const HmiExtent& b = boxOf(r);
   return filledRect(r) && colourOf(r) == m.colour && b.x1 - b.x0 + 1 == m.w && b.y1 - b.y0 + 1 == m.h;
 }
@@ -998,19 +876,19 @@ void checkChosenListed(const std::string& screen, const std::string& after, cons
 // moves) and every line's text box, measured both ways from the screen as
 // set up. The bar (`bar`: scroll_bar_deck unless named, `none` for a list
 // that never has one) is what its name's value 1 adds to the screen.
-void measureList(const std::string& screen, const std::string& how, const YAML::Node& n, int limit,
+void measureList(const std::string& screen, const std::string& how, const CheckList& n, int limit,
                  const std::string& edge, bool bar, std::set<std::string>& seen, Problems& p) {
   // The cursor: the filled areas its name moves (not the lines it dims).
   std::vector<int32_t> cursor;
-  for (int32_t o : n["cursor"] ? drivenObjects(n["cursor"].as<std::string>()) : std::vector<int32_t>{})
+  for (int32_t o : !n.cursor.empty() ? drivenObjects(n.cursor) : std::vector<int32_t>{})
     if (filledRect({HMI_REF_DYNAMIC, o}) || hmi_dobjs[o].type == HMI_TYPE_RECT) cursor.push_back(o);
-  if (n["cursor"] && cursor.empty()) {
+  if (!n.cursor.empty() && cursor.empty()) {
     once(seen, p, screen, how, ": the list's cursor is not shown");
     return;
   }
   std::vector<int32_t> lines;
-  for (const auto& l : n["lines"])
-    for (int32_t t : textTargets(l.as<std::string>()))
+  for (const std::string& l : n.lines)
+    for (int32_t t : textTargets(l))
       if (shown(t)) lines.push_back(t);
   if (!bar) {
     // The panel under the middle of the cursor's widest part (its fill), or
@@ -1039,19 +917,19 @@ void measureList(const std::string& screen, const std::string& how, const YAML::
   auto report = [&](const std::string& m) { once(seen, p, screen, how, m); };
   if (!cursor.empty() && (cursorEnd > limit - 1 || cursorEnd < limit - (bar ? 8 : 3)))
     report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + at);
-  for (const auto& l : n["lines"]) {
-    for (int32_t t : textTargets(l.as<std::string>())) {
+  for (const std::string& l : n.lines) {
+    for (int32_t t : textTargets(l)) {
       if (!shown(t)) continue;
       const HmiExtent box = alignBox(t);
       if (box.x1 > limit - 1)
-        report(": the line " + l.as<std::string>() + " runs to " + std::to_string(box.x1) + ", past " + at);
+        report(": the line " + l + " runs to " + std::to_string(box.x1) + ", past " + at);
     }
   }
 }
 
-void checkList(const std::string& screen, const YAML::Node& n, const Snapshot& ready, std::set<std::string>& seen,
+void checkList(const std::string& screen, const CheckList& n, const Snapshot& ready, std::set<std::string>& seen,
                Problems& p) {
-  const std::string bar = n["bar"] ? n["bar"].as<std::string>() : "scroll_bar_deck";
+  const std::string& bar = n.bar;
   if (bar == "none") {
     restore(ready);
     measureList(screen, "", n, -1, "", false, seen, p);
@@ -1149,7 +1027,7 @@ void checkPopupRoundTrip(const std::string& screen, const Style& st, Problems& p
   if (st.popup.empty()) return;
   hmi_extents_count = 0;
   const std::vector<uint8_t> was = drawnNow();
-  for (const Pair& e : st.popup) route(e);
+  for (const CheckStep& e : st.popup) route({e.name, e.value});
   const std::vector<uint8_t> is = drawnNow();
   const std::string what = screen + ": a pop-up shown and hidden";
   for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
@@ -1161,155 +1039,78 @@ void checkPopupRoundTrip(const std::string& screen, const Style& st, Problems& p
   }
 }
 
-// The measures asked of a screen that are taken again after every value.
-struct Measures {
-  std::string screen;
-  ContrastRule contrast;
-  std::vector<std::string> chosen;
-  std::vector<int> pages;
-  HmiExtent pageArea{0, 37, 479, 230};
-  std::string title;
-  std::set<std::string> seen;
-};
-
-void measure(Measures& m, const Style& st, const std::string& after, Problems& p) {
-  if ((m.contrast.least > 0 || m.contrast.dim > 0) && (after.empty() || !m.contrast.settled))
-    checkContrast(m.screen, m.contrast, m.seen, p);
-  for (const std::string& c : m.chosen) checkChosen(m.screen, after, c, st, m.seen, p);
-  checkChosenListed(m.screen, after, m.chosen, st, m.seen, p);
-  if (!m.pages.empty()) checkPages(m.screen, after, m.pages, m.pageArea, st, m.seen, p);
-  checkMarkRows(m.screen, after, !m.pages.empty(), st, m.seen, p);
+// Steps sent to a name the design lacks would change nothing unseen.
+void checkNamed(const std::vector<CheckStep>& steps, Problems& p) {
+  for (const CheckStep& e : steps) {
+    if (nuvraNameToId(e.name.c_str()) < 0) p.add(e.at + ": " + e.name + " is not in the design");
+  }
 }
 
-void checkScreen(const std::string& file, const YAML::Node& s, const Snapshot& start, const Style& st,
-                 const std::vector<std::vector<std::string>>& languages, Problems& p) {
-  const std::string screen = s["screen"] ? s["screen"].as<std::string>() : std::string("(unnamed)");
+// The measures asked of a screen that are taken again after every value.
+void measure(const CheckScreen& s, const Style& st, const std::string& after, std::set<std::string>& seen,
+             Problems& p) {
+  if ((s.contrast.least > 0 || s.contrast.dim > 0) && (after.empty() || !s.contrast.settled))
+    checkContrast(s.name, s.contrast, seen, p);
+  for (const std::string& c : s.chosen) checkChosen(s.name, after, c, st, seen, p);
+  checkChosenListed(s.name, after, s.chosen, st, seen, p);
+  if (!s.pages.empty()) checkPages(s.name, after, s.pages, s.pageArea, st, seen, p);
+  checkMarkRows(s.name, after, !s.pages.empty(), st, seen, p);
+}
+
+void checkScreen(const CheckScreen& s, const Snapshot& start, const Style& st, Problems& p) {
+  const std::string& screen = s.name;
   restore(start);
-  std::vector<Pair> setup;
-  for (const auto& e : s["setup"]) {
-    if (!e.IsSequence() || e.size() != 2) {
-      p.add(where(file, e) + "a setup step is [name, value]");
-      return;
-    }
-    const std::string n = e[0].as<std::string>();
-    if (nuvraNameToId(n.c_str()) < 0) p.add(where(file, e) + n + " is not in the design");
-    setup.push_back({n, e[1].as<int32_t>()});
-  }
-  for (const Pair& e : setup) route(e);
+  checkNamed(s.setup, p);
+  for (const CheckStep& e : s.setup) route({e.name, e.value});
   hmi_extents_count = 0;
   const Snapshot ready = take();
-  Measures m;
-  m.screen = screen;
-  // contrast: the style's by default; a least ratio, {least, dim, area: [x0,
-  // y0, x1, y1]}, or none.
-  m.contrast.least = st.text;
-  m.contrast.dim = st.dimText;
-  m.contrast.dimColours = st.dimColours;
-  if (s["contrast"] && s["contrast"].IsScalar()) {
-    if (s["contrast"].as<std::string>() == "none") {
-      m.contrast.least = m.contrast.dim = 0;
-    } else {
-      m.contrast.least = s["contrast"].as<double>();
-    }
-  }
-  if (s["contrast"] && s["contrast"].IsMap()) {
-    const YAML::Node& c = s["contrast"];
-    if (c["least"]) m.contrast.least = c["least"].as<double>();
-    if (c["dim"]) m.contrast.dim = c["dim"].as<double>();
-    if (c["settled"]) m.contrast.settled = c["settled"].as<bool>();
-    if (c["area"] && c["area"].size() == 4)
-      m.contrast.area = HmiExtent{c["area"][0].as<int16_t>(), c["area"][1].as<int16_t>(), c["area"][2].as<int16_t>(),
-                                  c["area"][3].as<int16_t>()};
-  }
-  for (const auto& c : s["chosen"]) m.chosen.push_back(c.as<std::string>());
-  if (!m.chosen.empty() && st.chosen.empty()) p.add(screen + ": the check file's style names no chosen mark");
-  if (const YAML::Node& pg = s["pages"]) {
-    if (pg.IsScalar()) m.pages.push_back(pg.as<int>());
-    if (pg.IsSequence())
-      for (const auto& c : pg) m.pages.push_back(c.as<int>());
-    if (pg.IsMap())
-      for (const auto& c : pg["count"]) m.pages.push_back(c.as<int>());
-    if (pg.IsMap() && pg["area"] && pg["area"].size() == 4)
-      m.pageArea = HmiExtent{pg["area"][0].as<int16_t>(), pg["area"][1].as<int16_t>(), pg["area"][2].as<int16_t>(),
-                             pg["area"][3].as<int16_t>()};
-    if (st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
-  }
+  std::set<std::string> seen;
+  if (!s.chosen.empty() && st.chosen.empty()) p.add(screen + ": the check file's style names no chosen mark");
+  if (s.pagesGiven && st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
   // The screens an overlay is drawn for say so.
-  const bool overlay = s["overlay"] && s["overlay"].as<bool>();
-  if (!overlay) checkNoOverlay(screen, p);
-  if (s["title"]) {
-    checkTitle(screen, s["title"].as<std::string>(), st, p);
+  if (!s.overlay) checkNoOverlay(screen, p);
+  if (!s.title.empty()) {
+    checkTitle(screen, s.title, st, p);
   } else {
     checkTitleDeclared(screen, st, p);
   }
-  measure(m, st, "", p);
-  for (const auto& t : s["tiles"]) checkTiles(file, screen, t, p);
+  measure(s, st, "", seen, p);
+  for (const CheckTiles& t : s.tiles) checkTiles(screen, t, p);
   // The list's geometry is the screen's as set up; its values only move the cursor.
-  if (s["list"]) checkList(screen, s["list"], ready, m.seen, p);
+  if (s.list) checkList(screen, *s.list, ready, seen, p);
 
-  for (const auto& kv : s["values"]) {
-    const std::string name = kv.first.as<std::string>();
-    std::vector<int32_t> values;
-    int32_t single = 0;
-    bool haveSingle = false;
-    if (kv.second.IsMap()) {
-      if (!readValues(file, kv.second["values"], values, p)) continue;
-      if (kv.second["from"]) {
-        single = kv.second["from"].as<int32_t>();
-        haveSingle = true;
-      }
-    } else if (!readValues(file, kv.second, values, p)) {
+  for (const CheckValues& v : s.values) {
+    if (nuvraNameToId(v.name.c_str()) < 0) {
+      p.add(screen + ": " + v.name + " is not in the design");
       continue;
     }
-    if (nuvraNameToId(name.c_str()) < 0) {
-      p.add(screen + ": " + name + " is not in the design");
-      continue;
-    }
-    if (values.size() < 2 && !haveSingle) {
-      p.add(where(file, kv.first) + name + ": a single value needs `from`");
-      continue;
-    }
+    const std::vector<int32_t>& values = v.values;
     for (size_t i = 0; i < values.size(); ++i) {
       restore(ready);
-      const int32_t from = values.size() == 1 ? single : (i > 0 ? values[i - 1] : values[1]);
-      checkValue(screen, name, from, values[i], p);
-      measure(m, st, " (" + name + " = " + std::to_string(values[i]) + ")", p);
+      const int32_t from = values.size() == 1 ? v.from : (i > 0 ? values[i - 1] : values[1]);
+      checkValue(screen, v.name, from, values[i], p);
+      measure(s, st, " (" + v.name + " = " + std::to_string(values[i]) + ")", seen, p);
     }
   }
-  if (s["app"]) {
+  if (!s.app.empty()) {
     restore(ready);
-    checkClosed(screen, s["app"].as<std::string>(), p);
+    checkClosed(screen, s.app, p);
     restore(ready);
     checkPopupRoundTrip(screen, st, p);
-    if (!overlay) checkNoOverlay(screen + " after a pop-up", p);
+    if (!s.overlay) checkNoOverlay(screen + " after a pop-up", p);
   }
 
-  for (const auto& kv : s["texts"]) {
-    const std::string name = kv.first.as<std::string>();
-    std::vector<std::pair<std::string, std::string>> texts;  // text, how it is named in messages
-    for (const auto& t : kv.second["plain"]) texts.emplace_back(t.as<std::string>(), t.as<std::string>());
-    static const char* const kLanguage[3] = {"English", "Spanish", "French"};
-    for (const auto& t : kv.second["language"]) {
-      const int id = t.as<int>();
-      for (size_t l = 0; l < languages.size(); ++l) {
-        if (id < 0 || id >= static_cast<int>(languages[l].size())) {
-          p.add(where(file, t) + "no language text " + std::to_string(id));
-          continue;
-        }
-        texts.emplace_back(languages[l][static_cast<size_t>(id)],
-                           "text " + std::to_string(id) + " in " + (l < 3 ? kLanguage[l] : "another language"));
-      }
-    }
-    for (const auto& t : texts) {
+  for (const CheckTexts& kv : s.texts) {
+    for (const CheckText& t : kv.texts) {
       restore(ready);
-      checkText(screen, name, t.first, t.second, p);
+      checkText(screen, kv.name, t.text, t.label, p);
       // Every text the logic sends is measured where it lands: its shown
       // text objects hold it.
-      if ((m.contrast.least > 0 || m.contrast.dim > 0) && !m.contrast.settled) {
-        for (int32_t target : textTargets(name)) {
-          if (shown(target)) hmi_labels[hmi_textios[hmi_dobjs[target].index].label].text = own(t.first);
+      if ((s.contrast.least > 0 || s.contrast.dim > 0) && !s.contrast.settled) {
+        for (int32_t target : textTargets(kv.name)) {
+          if (shown(target)) hmi_labels[hmi_textios[hmi_dobjs[target].index].label].text = own(t.text);
         }
-        checkContrast(screen + ": " + name + " \"" + t.second + "\"", m.contrast, m.seen, p);
+        checkContrast(screen + ": " + kv.name + " " + t.label, s.contrast, seen, p);
       }
     }
   }
@@ -1362,47 +1163,10 @@ int design_check_text_width(const std::string& text, int font) {
   return w;
 }
 
-bool design_check_read_texts(const std::string& path, std::vector<std::string>& texts, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (line.empty() || line[0] == '#') continue;
-    size_t q0 = line.find('"');
-    size_t q1 = q0 == std::string::npos ? q0 : line.find('"', q0 + 1);
-    char* end = nullptr;
-    const long id = std::strtol(line.c_str(), &end, 10);
-    if (q1 == std::string::npos || end == line.c_str() || id != static_cast<long>(texts.size())) {
-      error = path + ":" + std::to_string(lineNo) + ": expected text " + std::to_string(texts.size());
-      return false;
-    }
-    // UTF-8 to ISO 8859-1.
-    std::string latin;
-    const std::string utf = line.substr(q0 + 1, q1 - q0 - 1);
-    for (size_t i = 0; i < utf.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(utf[i]);
-      if (c < 0x80) {
-        latin += static_cast<char>(c);
-      } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf.size()) {
-        latin += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf[i + 1]) & 0x3F));
-        ++i;
-      } else {
-        error = path + ":" + std::to_string(lineNo) + ": a character beyond ISO 8859-1";
-        return false;
-      }
-    }
-    texts.push_back(latin);
-  }
-  return true;
-}
-
-std::vector<std::string> design_check(const DesignCheckInput& in) {
+std::vector<std::string> design_check(const DesignCheckInput& in, std::string* fault) {
   Problems p;
+  CheckFile file;
+  if (!check_file_read(in.checkFile, &file, fault)) return p.list;
   g_in = &in;
   g_imageDir = in.imageDir;
   hostLoadImageSlot = loadImageSize;
@@ -1420,22 +1184,6 @@ std::vector<std::string> design_check(const DesignCheckInput& in) {
     g_fonts.push_back(std::move(f));
   }
 
-  YAML::Node root;
-  try {
-    root = YAML::LoadFile(in.checkFile);
-  } catch (const YAML::Exception& e) {
-    p.add(in.checkFile + ": " + e.what());
-    return p.list;
-  }
-  const std::string dir = in.checkFile.substr(0, in.checkFile.find_last_of('/') + 1);
-  std::vector<std::vector<std::string>> languages;
-  for (const auto& l : root["languages"]) {
-    std::vector<std::string> texts;
-    std::string error;
-    if (!design_check_read_texts(dir + l.as<std::string>(), texts, error)) p.add(error);
-    languages.push_back(std::move(texts));
-  }
-
   checkBound(in, p);
   // Images take their sizes before the first boxes are compared.
   for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
@@ -1449,14 +1197,8 @@ std::vector<std::string> design_check(const DesignCheckInput& in) {
   }
   for (int32_t i = hmi_dobjs_count - 1; i >= 0; --i) nuvraRecomputeOwnBox(i);
   const Snapshot start = take();
-  try {
-    Style st;
-    if (readStyle(in.checkFile, root["style"], st, p)) {
-      for (const auto& s : root["screens"]) checkScreen(in.checkFile, s, start, st, languages, p);
-    }
-  } catch (const YAML::Exception& e) {
-    p.add(in.checkFile + ": " + e.what());
-  }
+  checkNamed(file.style.popup, p);
+  for (const CheckScreen& s : file.screens) checkScreen(s, start, file.style, p);
   restore(start);
   return p.list;
 }

@@ -22,12 +22,10 @@ struct DesignCheckInput {
   std::string absentName;               // the one of them the design must not bind
 };
 
-// Problems found, one a text; empty when the design passes.
-std::vector<std::string> design_check(const DesignCheckInput& in);
-
-// Texts of a language file (lines <id> "<text>", UTF-8) as ISO 8859-1 by id;
-// false with a message when the file is broken.
-bool design_check_read_texts(const std::string& path, std::vector<std::string>& texts, std::string& error);
+// Problems found, one a text; empty when the design passes. A check file
+// (or language file) that cannot be read is one fault in *fault, and no
+// problems.
+std::vector<std::string> design_check(const DesignCheckInput& in, std::string* fault);
 
 // Width of a text in a font as the runtime measures labels (the first glyph's
 // bitmap width, the middle glyphs' advances, the last glyph's bitmap width and

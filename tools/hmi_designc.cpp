@@ -9,8 +9,6 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -43,8 +41,20 @@ const char* const kLogicNames[] = {
 const char kAbsentLogicName[] = "info_title_text";
 const char* const kReservedNames[] = {"", "nuvraDesignLoaded", "nuvraTeStEvEnT", "*", "nuvraCloseViewPending"};
 
-// Objects a design may expand to (each object is a row of the runtime's tables).
+// What a design may expand to. Components repeat what they name, so each
+// bound is checked as the records are made, at the line that makes them.
+// Objects (each a row of the runtime's tables):
 constexpr size_t kMaxObjects = 32767;
+// The records of every other table (the room of the tables the compiler bakes in):
+constexpr size_t kMaxRecords = HOST_CAP;
+// Bytes of the tables' texts (labels, custom strings, image file names), of
+// the values given to components, and of any one value once its parameters
+// are put in:
+constexpr size_t kMaxTextBytes = 1 << 20;
+constexpr size_t kMaxArgumentBytes = 1 << 20;
+// Parameters of a component, and how many names a message lists:
+constexpr size_t kMaxParams = 64;
+constexpr size_t kListed = 8;
 
 struct CompileError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -77,17 +87,9 @@ std::string lineColumn(const Where& w, const YAML::Mark& m) {
   failAt(w, n.IsDefined() ? n.Mark() : w.at, msg);
 }
 
-// What a node holds, for "found ..." in a message.
-std::string found(const YAML::Node& n) {
-  if (!n.IsDefined() || n.IsNull()) return "nothing";
-  if (n.IsScalar()) return quote_found(n.Scalar());
-  if (n.IsSequence()) return "a list of " + std::to_string(n.size()) + (n.size() == 1 ? " entry" : " entries");
-  return n.size() == 0 ? "an empty map" : "a map";
-}
-
 [[noreturn]] void expected(const Where& w, const YAML::Node& n, const std::string& what,
                            const std::string& expectation) {
-  fail(w, n, what + ": expected " + expectation + ", found " + found(n));
+  fail(w, n, what + ": expected " + expectation + ", found " + yaml_found(n));
 }
 
 struct Component {
@@ -148,14 +150,22 @@ struct Design {
   std::vector<std::pair<std::string, int32_t>> images;  // file name, slot
   std::vector<HmiTextio> textios;
   std::map<std::string, Component> components;
-  std::set<std::string> objectPaths;
 };
 
 struct Ctx {
   Where where;
   std::map<std::string, std::string> params;
   int depth = 0;
+  int32_t container = -1;  // the object list an object is built into: -1 the top level
 };
+
+// Words for a message, at most kListed of them.
+std::string listed(const std::vector<std::string>& words) {
+  std::string out;
+  for (size_t i = 0; i < words.size() && i < kListed; ++i) out += (i ? ", " : "") + words[i];
+  if (words.size() > kListed) out += " and " + std::to_string(words.size() - kListed) + " more";
+  return out;
+}
 
 std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
   std::string out;
@@ -167,12 +177,16 @@ std::string subst(const Ctx& c, const YAML::Node& n, const std::string& in) {
       std::string key = in.substr(i + 2, end - i - 2);
       auto it = c.params.find(key);
       if (it == c.params.end()) {
-        std::string known;
-        for (const auto& p : c.params) known += (known.empty() ? "${" : ", ${") + p.first + "}";
+        std::vector<std::string> known;
+        for (const auto& p : c.params) known.push_back("${" + p.first + "}");
         fail(c.where, n,
-             "expected a parameter of the component" + (known.empty() ? "" : " (" + known + ")") + ", found " +
-                 quote_found("${" + key + "}"));
+             "expected a parameter of the component" + (known.empty() ? "" : " (" + listed(known) + ")") +
+                 ", found " + quote_found("${" + key + "}"));
       }
+      if (out.size() + it->second.size() > kMaxTextBytes)
+        fail(c.where, n,
+             "expected a value of at most " + std::to_string(kMaxTextBytes) +
+                 " bytes once its parameters are put in, found more");
       out += it->second;
       i = end + 1;
     } else {
@@ -187,6 +201,12 @@ std::string str(const Ctx& c, const YAML::Node& n, const char* what) {
   return subst(c, n, n.Scalar());
 }
 
+// A name, shown in messages and object paths: printable and short.
+void checkNameText(const Ctx& c, const YAML::Node& n, const std::string& name, const char* what) {
+  const std::string fault = yaml_name_fault(name);
+  if (!fault.empty()) fail(c.where, n, std::string(what) + ": expected " + fault + ", found " + quote_found(name));
+}
+
 // A text the runtime shows: ISO 8859-1, one byte a character.
 std::string latin1Text(const Ctx& c, const YAML::Node& n, const char* what) {
   const std::string utf8 = str(c, n, what);
@@ -194,20 +214,8 @@ std::string latin1Text(const Ctx& c, const YAML::Node& n, const char* what) {
   Latin1Fault fault;
   if (utf8_to_latin1(utf8, &latin1, &fault)) return latin1;
   // Point at the character itself when the source spells the text out.
-  YAML::Mark m = n.Mark();
-  if (c.where.src != nullptr && m.pos >= 0) {
-    const std::string& raw = c.where.src->bytes;
-    const size_t pos = static_cast<size_t>(m.pos);
-    const size_t q = pos < raw.size() && (raw[pos] == '"' || raw[pos] == '\'') ? 1 : 0;
-    const std::string before = utf8.substr(0, fault.at);
-    if (before.find('\n') == std::string::npos && raw.compare(pos + q, before.size(), before) == 0) {
-      m.pos += static_cast<int>(q + before.size());
-      m.column += static_cast<int>(q + before.size());
-    }
-  }
-  failAt(c.where, m,
-         std::string(what) + ": expected characters of ISO 8859-1, found " + latin1_fault_found(utf8, fault) + " in " +
-             quote_found(utf8));
+  const YAML::Mark m = c.where.src != nullptr ? c.where.src->mark_in(n.Mark(), utf8, fault.at) : n.Mark();
+  failAt(c.where, m, std::string(what) + ": " + latin1_fault_message(utf8, fault) + " in " + quote_found(utf8));
 }
 
 // A whole number; `expectation` says what is wanted when it is not one.
@@ -215,18 +223,12 @@ int64_t integer(const Ctx& c, const YAML::Node& n, const char* what, const std::
   if (!n.IsDefined() || !n.IsScalar()) expected(c.where, n, what, expectation);
   std::string s = subst(c, n, n.Scalar());
   if (s.size() == 7 && s[0] == '#') {
-    // "#RRGGBB" -> 0x00BBGGRR, the design's colour word.
-    if (!std::all_of(s.begin() + 1, s.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)); }))
-      fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
-    const unsigned v = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
-    return static_cast<int64_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+    int32_t word = 0;
+    if (yaml_colour(s, &word)) return word;
+  } else if (int64_t v = 0; yaml_integer(s, &v)) {
+    return v;
   }
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), &end, 0);
-  if (s.empty() || *end != 0 || errno == ERANGE)
-    fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
-  return v;
+  fail(c.where, n, std::string(what) + ": expected " + expectation + ", found " + quote_found(s));
 }
 
 std::string range(int64_t lo, int64_t hi) {
@@ -294,10 +296,10 @@ std::string joined(const std::set<std::string>& words) {
 }
 
 void checkKeys(const Ctx& c, const YAML::Node& n, const std::set<std::string>& allowed) {
-  if (!n.IsMap()) fail(c.where, n, "expected a map of " + joined(allowed) + ", found " + found(n));
+  if (!n.IsMap()) fail(c.where, n, "expected a map of " + joined(allowed) + ", found " + yaml_found(n));
   for (const auto& kv : n) {
     if (!kv.first.IsScalar() || allowed.count(kv.first.Scalar()) == 0)
-      fail(c.where, kv.first, "expected one of the keys " + joined(allowed) + ", found " + found(kv.first));
+      fail(c.where, kv.first, "expected one of the keys " + joined(allowed) + ", found " + yaml_found(kv.first));
   }
 }
 
@@ -331,6 +333,10 @@ class Compiler {
                   int32In(fc, f["height"], "height", 1, 255), font_default_ttf(), 0};
       if (f["ttf"]) rec.ttf = str(fc, f["ttf"], "ttf");
       rec.pixels = f["pixels"] ? int32In(fc, f["pixels"], "pixels", 4, 200) : rec.height;
+      std::string why;
+      if (!font_loads(rec.ttf, rec.pixels, why))
+        fail(fc.where, f["ttf"],
+             "ttf: expected a TrueType font file, found " + quote_found(rec.ttf) + " (" + why + ")");
       d_.fonts.push_back(rec);
     }
     for (const auto& b : list(c, root["brushes"], "brushes")) {
@@ -360,8 +366,14 @@ class Compiler {
       comp.src = &src;
       comp.object = kv.second["object"];
       if (!comp.object.IsMap()) expected(cc.where, comp.object, "object", "the component's object, a map");
-      for (const auto& p : list(cc, kv.second["params"], "params")) {
-        if (!p.IsScalar() || p.Scalar().empty()) expected(cc.where, p, "params", "parameter names");
+      const YAML::Node params = list(cc, kv.second["params"], "params");
+      if (params.IsDefined() && params.size() > kMaxParams)
+        expected(cc.where, params, "params", "at most " + std::to_string(kMaxParams) + " parameter names");
+      for (const auto& p : params) {
+        if (!p.IsScalar()) expected(cc.where, p, "params", "parameter names");
+        checkNameText(cc, p, p.Scalar(), "params");
+        if (std::find(comp.params.begin(), comp.params.end(), p.Scalar()) != comp.params.end())
+          fail(cc.where, p, "params: expected each parameter once, found " + quote_found(p.Scalar()) + " again");
         comp.params.push_back(p.Scalar());
       }
       d_.components[name] = comp;
@@ -378,11 +390,78 @@ class Compiler {
     for (const auto& n : list(c, root["names"], "names")) {
       const std::string name = str(c, n, "name");
       checkName(c, n, name);
-      d_.names[name];
+      nameEntry(c, n, name);
     }
     for (const auto& kv : mapOf(c, root["initial"], "initial")) {
       const std::string name = str(c, kv.first, "animation name");
-      d_.initial[name] = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
+      const int32_t value = int32In(c, kv.second, "initial value", INT32_MIN, INT32_MAX);
+      initials_.push_back(Start{name, c.where, kv.first, kv.second, Start::kValue, value});
+    }
+  }
+
+  // The value each animation starts at and the card each deck shows first,
+  // from the design's `initial:` maps and the decks' own `initial:` keys,
+  // whatever the order of the files: the values given for a name agree, and
+  // each deck of the name shows the card of that value. A deck's `none`
+  // starts it empty and its name at the least value that no card of the
+  // name has in the low 18 bits the deck compares, so that whichever card
+  // value comes first shows its card. A deck that no value is given for
+  // shows its card 0, or nothing when it has none.
+  void startValues() {
+    std::map<std::string, const Start*> first;
+    std::vector<Start> ofDecks;
+    for (const DeckStart& k : deckStarts_) {
+      if (!k.anim.empty() && k.given != Start::kNone)
+        ofDecks.push_back(Start{k.anim, k.where, k.initial, k.initial, k.given, k.value});
+    }
+    for (const std::vector<Start>* starts : {&initials_, &ofDecks}) {
+      for (const Start& s : *starts) {
+        if (!d_.names.count(s.name))
+          fail(s.where, s.key, "initial: expected an animation name the design has, found " + quote_found(s.name));
+        auto [it, fresh] = first.emplace(s.name, &s);
+        const Start& o = *it->second;
+        if (!fresh && (o.given != s.given || o.value != s.value))
+          fail(s.where, s.at,
+               "initial: expected " + quote_found(s.name) + " to start at one value, found " + s.shown() +
+                   " here and " + o.shown() + " at " + o.where.file + ":" + lineColumn(o.where, o.at.Mark()));
+      }
+    }
+    std::map<std::string, std::set<int32_t>> taken;  // low 18 bits, signed
+    for (const DeckStart& k : deckStarts_) {
+      for (int32_t i = 0; i < k.cards && !k.anim.empty(); ++i) {
+        const int32_t low = d_.decks[k.firstCard + i].value & 0x3FFFF;
+        taken[k.anim].insert(low >= 0x20000 ? low - 0x40000 : low);
+      }
+    }
+    for (const auto& [name, s] : first) {
+      int32_t v = s->value;
+      if (s->given == Start::kEmpty) {
+        for (v = 0; taken[name].count(v) != 0;) ++v;
+      }
+      d_.initial[name] = v;
+    }
+    for (const DeckStart& k : deckStarts_) {
+      auto it = k.anim.empty() ? first.end() : first.find(k.anim);
+      const Start* s = it == first.end() ? nullptr : it->second;
+      if ((s != nullptr ? s->given : k.given) == Start::kEmpty) continue;
+      const int32_t value = s != nullptr ? d_.initial[k.anim] : k.given == Start::kValue ? k.value : 0;
+      std::vector<std::string> values;
+      bool shown = false;
+      for (int32_t i = 0; i < k.cards && !shown; ++i) {
+        const HmiDeck& card = d_.decks[k.firstCard + i];
+        values.push_back(std::to_string(card.value));
+        if (card.value != value) continue;
+        d_.dobjs[k.self].firstChild = card.firstChild;
+        d_.dobjs[k.self].childCount = static_cast<int16_t>(card.childCount);
+        shown = true;
+      }
+      if (shown || (s == nullptr && k.given == Start::kNone)) continue;
+      if (k.given == Start::kValue)
+        expected(k.where, k.initial, "initial", "the value of one of its cards (" + listed(values) + ")");
+      failAt(k.where, k.where.at,
+             "expected a card of value " + std::to_string(value) + ", the value " + quote_found(k.anim) +
+                 " starts at (" + s->where.file + ":" + lineColumn(s->where, s->at.Mark()) + "), found the cards " +
+                 listed(values));
     }
   }
 
@@ -393,6 +472,7 @@ class Compiler {
       if (name == r)
         fail(c.where, n, "expected an animation name the runtime does not reserve, found " + quote_found(name));
     }
+    checkNameText(c, n, name, "animation name");
     if (logicNames_ && name == kAbsentLogicName)
       fail(c.where, n,
            std::string("expected another animation name: the logic asks for \"") + kAbsentLogicName +
@@ -410,6 +490,7 @@ class Compiler {
   template <typename Names>
   static std::string newName(const Ctx& c, const YAML::Node& n, const Names& names, const char* what) {
     std::string name = str(c, n, what);
+    checkNameText(c, n, name, what);
     if (names.count(name))
       fail(c.where, n, std::string(what) + ": expected a new name, found " + quote_found(name) + " again");
     return name;
@@ -428,24 +509,77 @@ class Compiler {
     return inner;
   }
 
+  // A start value given for an animation: in the design's `initial:` map
+  // (`key` its name there) or by a deck (`key` its own `initial:`).
+  struct Start {
+    enum Given { kNone, kValue, kEmpty };
+    std::string name;
+    Where where;
+    YAML::Node key, at;  // the name and the value as written
+    Given given;
+    int32_t value;
+    std::string shown() const { return given == kEmpty ? "none" : std::to_string(value); }
+  };
+  struct DeckStart {
+    int32_t self, firstCard, cards;
+    std::string anim;
+    Where where;
+    YAML::Node initial;
+    Start::Given given;
+    int32_t value;
+  };
+
   Design& d_;
   bool logicNames_;
+  std::vector<Start> initials_;
+  std::vector<DeckStart> deckStarts_;
   size_t built_ = 0;
+  size_t textBytes_ = 0;
+  size_t argumentBytes_ = 0;
+  int32_t containers_ = 0;
+  std::set<std::pair<int32_t, std::string>> objectNames_;  // container, name
+  std::map<std::vector<NuvraFixed>, int32_t> basetransIndex_, offtransIndex_;
 
-  int32_t basetransFor(const HmiBasetrans& b) {
-    for (size_t i = 0; i < d_.basetrans.size(); ++i) {
-      if (std::memcmp(&d_.basetrans[i], &b, sizeof b) == 0) return static_cast<int32_t>(i);
-    }
-    d_.basetrans.push_back(b);
-    return static_cast<int32_t>(d_.basetrans.size() - 1);
+  // Appends a record to one of the tables, within its bound.
+  template <typename T>
+  int32_t record(const Ctx& c, const YAML::Node& at, std::vector<T>& table, const T& rec, const char* what) {
+    if (table.size() >= kMaxRecords) overflow(c, at, kMaxRecords, what);
+    table.push_back(rec);
+    return static_cast<int32_t>(table.size() - 1);
+  }
+  [[noreturn]] static void overflow(const Ctx& c, const YAML::Node& at, size_t bound, const char* what) {
+    fail(c.where, at, "the design expands past the " + std::to_string(bound) + " " + what + " it may hold");
+  }
+  void spend(const Ctx& c, const YAML::Node& at, size_t* spent, size_t bytes, size_t bound, const char* what) {
+    *spent += bytes;
+    if (*spent > bound) overflow(c, at, bound, what);
+  }
+  void spendText(const Ctx& c, const YAML::Node& at, const std::string& text) {
+    spend(c, at, &textBytes_, text.size(), kMaxTextBytes, "bytes of text");
+  }
+  // The name's entry of the name index, made when it is new.
+  std::vector<int32_t>& nameEntry(const Ctx& c, const YAML::Node& at, const std::string& name) {
+    auto it = d_.names.find(name);
+    if (it != d_.names.end()) return it->second;
+    if (d_.names.size() >= kMaxRecords) overflow(c, at, kMaxRecords, "animation names");
+    return d_.names[name];
   }
 
-  int32_t offtransFor(const HmiOfftrans& o) {
-    for (size_t i = 0; i < d_.offtrans.size(); ++i) {
-      if (std::memcmp(&d_.offtrans[i], &o, sizeof o) == 0) return static_cast<int32_t>(i);
-    }
-    d_.offtrans.push_back(o);
-    return static_cast<int32_t>(d_.offtrans.size() - 1);
+  // Equal transforms share one record: they are looked up by their words.
+  template <typename T>
+  int32_t shared(const Ctx& c, const YAML::Node& at, std::map<std::vector<NuvraFixed>, int32_t>& index,
+                 std::vector<T>& table, const T& rec, std::vector<NuvraFixed> words, const char* what) {
+    auto it = index.find(words);
+    if (it != index.end()) return it->second;
+    const int32_t i = record(c, at, table, rec, what);
+    index.emplace(std::move(words), i);
+    return i;
+  }
+  int32_t basetransFor(const Ctx& c, const YAML::Node& at, const HmiBasetrans& b) {
+    return shared(c, at, basetransIndex_, d_.basetrans, b, {b.a, b.b, b.c, b.d, b.rotation}, "transforms");
+  }
+  int32_t offtransFor(const Ctx& c, const YAML::Node& at, const HmiOfftrans& o) {
+    return shared(c, at, offtransIndex_, d_.offtrans, o, {o.tx, o.ty, o.px, o.py}, "offsets");
   }
 
   // Matrix of scale [sx, sy] then a turn by `rotate` degrees.
@@ -477,12 +611,28 @@ class Compiler {
   void bind(const Ctx& c, const YAML::Node& n, const std::string& name, int32_t func) {
     if (name.empty()) expected(c.where, n, "anim", "an animation name");
     checkName(c, n, name);
-    d_.names[name].push_back(func);
+    nameEntry(c, n, name).push_back(func);
   }
 
-  int32_t addFunc(int16_t kind, int32_t argument, int16_t count, int32_t target) {
-    d_.funcs.push_back(HmiFunc{argument, count, target, kind});
-    return static_cast<int32_t>(d_.funcs.size() - 1);
+  int32_t addFunc(const Ctx& c, const YAML::Node& at, int16_t kind, int32_t argument, int16_t count, int32_t target) {
+    return record(c, at, d_.funcs, HmiFunc{argument, count, target, kind}, "animation functions");
+  }
+
+  // The flag a word of a list sets, each word once.
+  template <size_t N>
+  static uint32_t flagOf(const Ctx& c, const YAML::Node& n, const char* what,
+                         const std::pair<const char*, uint32_t> (&words)[N], uint32_t flags) {
+    std::string all;
+    for (size_t i = 0; i < N; ++i) all += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + words[i].first;
+    const std::string word = str(c, n, what);
+    for (const auto& [name, flag] : words) {
+      if (word != name) continue;
+      if (flags & flag)
+        fail(c.where, n,
+             std::string(what) + ": expected each of " + all + " once, found " + quote_found(word) + " again");
+      return flag;
+    }
+    expected(c.where, n, what, all);
   }
 
   void stateFunctions(const Ctx& outer, const YAML::Node& fns, int32_t obj) {
@@ -507,17 +657,15 @@ class Compiler {
         last = st.value;
         st.flags = edge ? HMI_STATE_EDGE : 0;
         if (s["hidden"] && boolean(c, s["hidden"], "hidden")) st.flags |= HMI_STATE_HIDDEN;
-        for (const auto& k : list(c, s["keep"], "keep")) {
-          std::string what = str(c, k, "keep");
-          if (what == "fg") st.flags |= HMI_STATE_KEEP_FG;
-          else if (what == "bg") st.flags |= HMI_STATE_KEEP_BG;
-          else if (what == "brush") st.flags |= HMI_STATE_KEEP_BRUSH;
-          else if (what == "pattern") st.flags |= HMI_STATE_KEEP_PATTERN;
-          else if (what == "alpha") st.flags |= HMI_STATE_KEEP_ALPHA;
-          else expected(c.where, k, "keep", "fg, bg, brush, pattern or alpha");
-        }
+        static const std::pair<const char*, uint32_t> kKeep[] = {{"fg", HMI_STATE_KEEP_FG},
+                                                                 {"bg", HMI_STATE_KEEP_BG},
+                                                                 {"brush", HMI_STATE_KEEP_BRUSH},
+                                                                 {"pattern", HMI_STATE_KEEP_PATTERN},
+                                                                 {"alpha", HMI_STATE_KEEP_ALPHA}};
+        for (const auto& k : list(c, s["keep"], "keep")) st.flags |= flagOf(c, k, "keep", kKeep, st.flags);
         NuvraTransform m = matrixOf(c, s);
-        st.basetrans = (s["scale"] || s["rotate"]) ? basetransFor(HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
+        st.basetrans =
+            (s["scale"] || s["rotate"]) ? basetransFor(c, s, HmiBasetrans{m.a, m.b, m.c, m.d, m.angle}) : -1;
         if (s["at"] || s["about"]) {
           NuvraFixed x = 0, y = 0, cx = 0, cy = 0;
           if (s["at"]) point(c, s["at"], "at", &x, &y);
@@ -529,7 +677,7 @@ class Compiler {
             x += cx - rx;
             y += cy - ry;
           }
-          st.offtrans = offtransFor(HmiOfftrans{x, y, 0, 0});
+          st.offtrans = offtransFor(c, s, HmiOfftrans{x, y, 0, 0});
         } else {
           st.offtrans = -1;
         }
@@ -539,25 +687,22 @@ class Compiler {
         st.pattern = s["pattern"] ? lookup(c, s["pattern"], d_.patternNames, "pattern") : o.pattern;
         int32_t alpha = s["alpha"] ? int32In(c, s["alpha"], "alpha", 0, 255) : o.alpha;
         st.alpha = static_cast<uint16_t>(alpha < 0 ? 65535 : alpha);
-        d_.states.push_back(st);
+        record(c, s, d_.states, st, "states");
       }
       int32_t count = static_cast<int32_t>(d_.states.size()) - first;
       if (count > 32767) expected(c.where, fn["values"], "values", "at most 32767 states");
-      bind(c, fn["anim"], anim, addFunc(HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
+      bind(c, fn["anim"], anim, addFunc(c, fn, HMI_FUNC_STATE, first, static_cast<int16_t>(count), obj));
     }
   }
 
   uint8_t customFlags(const Ctx& c, const YAML::Node& n) {
-    uint8_t flags = 0;
-    for (const auto& f : list(c, n, "flags")) {
-      std::string what = str(c, f, "flag");
-      if (what == "accept_equal") flags |= HMI_CUST_ACCEPT_EQUAL;
-      else if (what == "refuse") flags |= HMI_CUST_REFUSE_RANGE;
-      else if (what == "clamp") flags |= HMI_CUST_CLAMP;
-      else if (what == "zero") flags |= HMI_CUST_ZERO_RANGE;
-      else expected(c.where, f, "flag", "accept_equal, refuse, clamp or zero");
-    }
-    return flags;
+    static const std::pair<const char*, uint32_t> kFlags[] = {{"accept_equal", HMI_CUST_ACCEPT_EQUAL},
+                                                              {"refuse", HMI_CUST_REFUSE_RANGE},
+                                                              {"clamp", HMI_CUST_CLAMP},
+                                                              {"zero", HMI_CUST_ZERO_RANGE}};
+    uint32_t flags = 0;
+    for (const auto& f : list(c, n, "flags")) flags |= flagOf(c, f, "flag", kFlags, flags);
+    return static_cast<uint8_t>(flags);
   }
 
   void customNumbers(const Ctx& outer, const YAML::Node& values, int32_t obj, bool fixed) {
@@ -570,22 +715,22 @@ class Compiler {
       rec.value = v["value"] ? int32In(c, v["value"], "value", INT32_MIN, INT32_MAX) : 0;
       rec.minimum = v["min"] ? int32In(c, v["min"], "min", INT32_MIN, INT32_MAX) : -131072;
       rec.maximum = v["max"] ? int32In(c, v["max"], "max", INT32_MIN, INT32_MAX) : 131071;
-      int32_t f;
-      if (fixed) {
-        d_.custF.push_back(HmiCustF{rec.code, rec.flags, rec.value, rec.minimum, rec.maximum});
-        f = addFunc(HMI_FUNC_CUSTOM_FIXED, static_cast<int32_t>(d_.custF.size() - 1), 1, obj);
-      } else {
-        d_.custI.push_back(rec);
-        f = addFunc(HMI_FUNC_CUSTOM_INT, static_cast<int32_t>(d_.custI.size() - 1), 1, obj);
-      }
+      const int32_t f =
+          fixed ? addFunc(c, v, HMI_FUNC_CUSTOM_FIXED,
+                          record(c, v, d_.custF, HmiCustF{rec.code, rec.flags, rec.value, rec.minimum, rec.maximum},
+                                 "custom fixed-point values"),
+                          1, obj)
+                : addFunc(c, v, HMI_FUNC_CUSTOM_INT, record(c, v, d_.custI, rec, "custom integers"), 1, obj);
       if (v["anim"]) bind(c, v["anim"], str(c, v["anim"], "anim"), f);
     }
   }
 
   int32_t customString(const Ctx& c, const YAML::Node& at, int32_t obj, int32_t code, const std::string& text,
                        bool passThrough, const std::string& anim) {
-    d_.custS.push_back(CustSRec{code, static_cast<uint8_t>(HMI_CUSTS_COMPLETE | (passThrough ? HMI_CUSTS_PASS_THROUGH : 0)), text});
-    int32_t f = addFunc(HMI_FUNC_CUSTOM_STRING, static_cast<int32_t>(d_.custS.size() - 1), 1, obj);
+    spendText(c, at, text);
+    const uint8_t flags = static_cast<uint8_t>(HMI_CUSTS_COMPLETE | (passThrough ? HMI_CUSTS_PASS_THROUGH : 0));
+    const int32_t f = addFunc(c, at, HMI_FUNC_CUSTOM_STRING,
+                              record(c, at, d_.custS, CustSRec{code, flags, text}, "custom strings"), 1, obj);
     if (!anim.empty()) bind(c, at, anim, f);
     return f;
   }
@@ -602,6 +747,7 @@ class Compiler {
       box.x1 = static_cast<int16_t>(std::min<size_t>(text.size() * static_cast<size_t>(d_.fonts[font].width), 4000));
       box.y1 = static_cast<int16_t>(d_.fonts[font].height);
     }
+    spendText(c, n["text"], text);
     d_.labels.push_back(LabelRec{text, font, box});
     return static_cast<int32_t>(d_.labels.size() - 1);
   }
@@ -631,10 +777,10 @@ class Compiler {
       fail(c.where, n, "the design expands past the " + std::to_string(kMaxObjects) + " objects it may hold");
 
     std::string name = ov.has ? ov.name : str(c, n[kind], "object name");
-    c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
-    if (name.empty()) fail(c.where, n, "object name: expected a name, found \"\"");
-    if (!d_.objectPaths.insert(c.where.path).second)
+    if (!ov.has) checkNameText(c, n[kind], name, "object name");
+    if (!objectNames_.emplace(parentCtx.container, name).second)
       fail(c.where, n, "object name: expected a name no other object has here, found " + quote_found(name) + " again");
+    c.where.path = parentCtx.where.path.empty() ? name : parentCtx.where.path + "/" + name;
 
     static const std::set<std::string> common = {"at", "scale", "rotate", "pivot", "fg", "bg", "brush", "pattern",
                                                  "alpha", "layer", "hidden", "static", "states", "ints", "fixeds",
@@ -687,7 +833,7 @@ class Compiler {
       int32_t first = static_cast<int32_t>(d_.coords.size());
       for (const auto& p : pts) {
         auto v = numbers(c, p, "point", 2);
-        d_.coords.push_back(HmiCoord{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1])});
+        record(c, p, d_.coords, HmiCoord{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1])}, "line points");
       }
       d_.lines.push_back(HmiLine{static_cast<int32_t>(pts.size()), first});
       typeIndex = static_cast<int32_t>(d_.lines.size() - 1);
@@ -708,6 +854,7 @@ class Compiler {
     } else if (kind == "image") {
       type = HMI_TYPE_IMAGE;
       std::string file = str(c, n["file"], "file");
+      spendText(c, n["file"], file);
       auto it = d_.rasterSlots.find(file);
       int32_t slot;
       if (it == d_.rasterSlots.end()) {
@@ -717,8 +864,7 @@ class Compiler {
       } else {
         slot = it->second;
       }
-      d_.images.emplace_back(file, slot);
-      typeIndex = static_cast<int32_t>(d_.images.size() - 1);
+      typeIndex = record(c, n["file"], d_.images, {file, slot}, "image objects");
       text = file;
     } else if (kind == "clip") {
       type = HMI_TYPE_CLIP;
@@ -750,7 +896,7 @@ class Compiler {
       s.alpha = alpha;
       d_.sobjs.push_back(s);
       d_.sobjsc.push_back(HmiSobjc{static_cast<int32_t>(100000 + d_.sobjs.size()), type, typeIndex,
-                                   basetransFor(HmiBasetrans{NUVRA_ONE, 0, 0, NUVRA_ONE, 0}), visible, layer});
+                                   basetransFor(c, n, HmiBasetrans{NUVRA_ONE, 0, 0, NUVRA_ONE, 0}), visible, layer});
       return HmiObjRef{HMI_REF_STATIC, static_cast<int32_t>(d_.sobjs.size() - 1)};
     }
 
@@ -794,25 +940,27 @@ class Compiler {
     if (kind == "textio" && n["anim"]) customString(c, n["anim"], self, 2, text, true, str(c, n["anim"], "anim"));
     if (kind == "image" && n["anim"]) customString(c, n["anim"], self, 1, text, false, str(c, n["anim"], "anim"));
     int32_t firstCard = -1;
-    int32_t initialCard = 0;
     if (kind == "deck") {
       const YAML::Node& cards = n["cards"];
       if (!cards.IsSequence() || cards.size() == 0 || cards.size() > 32767)
         expected(c.where, cards, "cards", "a list of 1 to 32767 cards");
       firstCard = static_cast<int32_t>(d_.decks.size());
+      if (d_.decks.size() + cards.size() > kMaxRecords) overflow(c, cards, kMaxRecords, "deck cards");
       d_.decks.resize(d_.decks.size() + cards.size());
-      initialCard = n["initial"] ? int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX) : 0;
-      int32_t f = addFunc(HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
-      if (n["anim"]) {
-        std::string anim = str(c, n["anim"], "anim");
-        bind(c, n["anim"], anim, f);
-        auto it = d_.initial.find(anim);
-        if (it != d_.initial.end() && it->second != initialCard)
-          fail(c.where, n["anim"],
-               "anim: expected the decks of " + quote_found(anim) + " to start on one card, found " +
-                   std::to_string(it->second) + " and " + std::to_string(initialCard));
-        d_.initial[anim] = initialCard;
+      // The card shown first is settled once every file is read.
+      DeckStart start{self, firstCard, static_cast<int32_t>(cards.size()), "", c.where, n["initial"], Start::kNone, 0};
+      if (n["initial"] && n["initial"].IsScalar() && n["initial"].Scalar() == "none") {
+        start.given = Start::kEmpty;
+      } else if (n["initial"]) {
+        start.given = Start::kValue;
+        start.value = int32In(c, n["initial"], "initial", INT32_MIN, INT32_MAX);
       }
+      int32_t f = addFunc(c, n, HMI_FUNC_DECK, firstCard, static_cast<int16_t>(cards.size()), self);
+      if (n["anim"]) {
+        start.anim = str(c, n["anim"], "anim");
+        bind(c, n["anim"], start.anim, f);
+      }
+      deckStarts_.push_back(std::move(start));
     }
     int32_t funcCount = static_cast<int32_t>(d_.funcs.size()) - firstFunc;
     if (funcCount > 32767) fail(c.where, n, "expected at most 32767 animation functions on an object, found more");
@@ -836,10 +984,6 @@ class Compiler {
         cardCtx.where.path = c.where.path + "[" + std::to_string(value) + "]";
         auto run = childRun(list(cardCtx, card["children"], "children"), cardCtx, self);
         d_.decks[firstCard + static_cast<int32_t>(i)] = HmiDeck{value, run.first, run.second};
-        if (value == initialCard) {
-          d_.dobjs[self].firstChild = run.first;
-          d_.dobjs[self].childCount = static_cast<int16_t>(run.second);
-        }
       }
     } else if (n["children"]) {
       fail(c.where, n["children"], "children: expected a group, clip or deck card, found a " + kind);
@@ -848,8 +992,10 @@ class Compiler {
   }
 
   std::pair<int32_t, int32_t> childRun(const YAML::Node& list, const Ctx& c, int32_t self) {
+    Ctx inner = c;
+    inner.container = ++containers_;
     std::vector<HmiObjRef> refs;
-    for (const auto& ch : list) refs.push_back(build(ch, c, self, Override{}));
+    for (const auto& ch : list) refs.push_back(build(ch, inner, self, Override{}));
     if (refs.size() > 32767)
       fail(c.where, list, "children: expected at most 32767, found " + std::to_string(refs.size()));
     if (refs.empty()) return {-1, 0};
@@ -871,27 +1017,39 @@ class Compiler {
     inner.where.src = comp.src;
     inner.where.path = c.where.path;
     inner.depth = c.depth;
+    inner.container = c.container;
     Override o;
     o.has = true;
-    o.name = ov.has ? ov.name : str(c, n["name"], "name");
+    if (ov.has) {
+      o.name = ov.name;
+    } else {
+      o.name = str(c, n["name"], "name");
+      checkNameText(c, n["name"], o.name, "name");
+    }
     inner.params["name"] = o.name;
     const YAML::Node args = mapOf(c, n["args"], "args");
+    std::map<std::string, YAML::Node> given;
+    for (const auto& kv : args) {
+      if (kv.first.IsScalar()) given.emplace(kv.first.Scalar(), kv.second);
+    }
     for (const auto& p : comp.params) {
-      if (!args || !args[p]) {
+      auto arg = given.find(p);
+      if (arg == given.end()) {
         fail(c.where, args,
              "args: expected the argument " + quote_found(p) + " of component " + quote_found(compName) +
                  ", found none");
       }
-      inner.params[p] = str(c, args[p], "argument");
+      const std::string value = str(c, arg->second, "argument");
+      spend(c, arg->second, &argumentBytes_, value.size(), kMaxArgumentBytes, "bytes of component arguments");
+      inner.params[p] = value;
     }
     for (const auto& kv : args) {
       if (!kv.first.IsScalar() ||
           std::find(comp.params.begin(), comp.params.end(), kv.first.Scalar()) == comp.params.end()) {
-        std::string known;
-        for (const auto& p : comp.params) known += (known.empty() ? "" : ", ") + p;
         fail(c.where, kv.first,
              "args: expected a parameter of component " + quote_found(compName) +
-                 (known.empty() ? " (it has none)" : " (" + known + ")") + ", found " + found(kv.first));
+                 (comp.params.empty() ? " (it has none)" : " (" + listed(comp.params) + ")") + ", found " +
+                 yaml_found(kv.first));
       }
     }
     o.dx = ov.dx;
@@ -927,12 +1085,12 @@ void checkRoot(const YAML::Node& root, const YamlText& src) {
       else
         blank = false;
     }
-    const std::string what = !blank ? found(root) : comments ? "only comments" : "an empty file";
+    const std::string what = !blank ? yaml_found(root) : comments ? "only comments" : "an empty file";
     throw CompileError(src.path + ": expected a map of the design's parts (" + joined(kParts) + "), found " + what);
   }
   if (!root.IsMap()) {
     throw CompileError(src.where(root.Mark()) + ": expected a map of the design's parts (" + joined(kParts) +
-                       "), found " + found(root));
+                       "), found " + yaml_found(root));
   }
   checkKeys(c, root, kParts);
 }
@@ -1311,11 +1469,10 @@ int run(int argc, char** argv) {
       throw CompileError((files.size() == 1 ? files[0] + ": " : "") +
                          "expected at least one object under 'objects:' in the design, found none");
     }
+    c.startValues();
     if (logicNames) checkLogicNames(d);
     bake(d);
     if (!checkFile.empty()) {
-      std::string why;
-      if (!yaml_guard(checkFile, &why)) throw CompileError(why);
       std::vector<std::string> strings;
       loadRouting(d, strings);
       DesignCheckInput in;
@@ -1326,7 +1483,9 @@ int run(int argc, char** argv) {
         for (const char* n : kLogicNames) in.logicNames.emplace_back(n);
       }
       in.absentName = kAbsentLogicName;
-      const std::vector<std::string> problems = design_check(in);
+      std::string fault;
+      const std::vector<std::string> problems = design_check(in, &fault);
+      if (!fault.empty()) throw CompileError(fault);
       for (const std::string& p : problems) std::fprintf(stderr, "hmi_designc: check: %s\n", p.c_str());
       if (!problems.empty()) return 1;
     }

@@ -65,13 +65,15 @@ size_t utf8_length(std::string_view s) {
   return count;
 }
 
-bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault) {
+bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fault, bool controls) {
   std::string out;
   uint32_t code = 0;
   for (size_t i = 0; i < utf8.size();) {
     const size_t n = utf8_char(utf8, i, &code);
-    if (n == 0 || code > 0xFF) {
-      *fault = Latin1Fault{i, n != 0, code};
+    const bool control = !controls && is_control(code);
+    if (n == 0 || code > 0xFF || control) {
+      *fault = Latin1Fault{i, n == 0 ? Latin1Fault::kNotUtf8 : control ? Latin1Fault::kControl : Latin1Fault::kBeyond,
+                           code};
       return false;
     }
     out += static_cast<char>(code);
@@ -82,10 +84,14 @@ bool utf8_to_latin1(std::string_view utf8, std::string* latin1, Latin1Fault* fau
 }
 
 std::string latin1_fault_found(std::string_view utf8, const Latin1Fault& fault) {
-  if (fault.utf8) {
+  char buf[40];
+  if (fault.kind == Latin1Fault::kControl) {
+    std::snprintf(buf, sizeof buf, "the control character U+%04X", static_cast<unsigned>(fault.code));
+    return buf;
+  }
+  if (fault.kind == Latin1Fault::kBeyond) {
     uint32_t code = 0;
     const size_t n = utf8_char(utf8, fault.at, &code);
-    char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(fault.code));
     return quote_found(utf8.substr(fault.at, n)) + " (" + buf + ")";
   }
@@ -97,6 +103,25 @@ std::string latin1_fault_found(std::string_view utf8, const Latin1Fault& fault) 
     bytes += (k ? " " : "") + hex_byte(static_cast<unsigned char>(utf8[i]));
   }
   return (bytes.find(' ') == std::string::npos ? "the byte " : "the bytes ") + bytes;
+}
+
+std::string latin1_fault_message(std::string_view utf8, const Latin1Fault& fault) {
+  static const char* const kExpected[] = {"UTF-8 text", "characters of ISO 8859-1", "printable characters"};
+  return std::string("expected ") + kExpected[fault.kind] + ", found " + latin1_fault_found(utf8, fault);
+}
+
+std::string latin1_to_utf8(std::string_view latin1) {
+  std::string out;
+  for (const char c : latin1) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
 }
 
 std::string quote_found(std::string_view s, size_t max_chars) {

@@ -5,8 +5,10 @@
 #include <yaml-cpp/parser.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,21 +26,78 @@ struct GuardError : std::runtime_error {
   YAML::Mark mark;
 };
 
-// Counts every node as the loaded document would hold it with aliases
-// expanded, and stops at the bounds as it counts.
+// A refusal that names its own place.
+struct PlacedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Byte offset of the start of the line that holds `at`.
+size_t line_start(const std::string& s, size_t at) {
+  const size_t nl = at == 0 ? std::string::npos : s.rfind('\n', at - 1);
+  return nl == std::string::npos ? 0 : nl + 1;
+}
+
+// "line:column" of a byte offset, the column counted in characters.
+std::string line_column_at(const std::string& s, size_t at) {
+  size_t line = 1;
+  for (size_t i = 0; i < at; ++i) line += s[i] == '\n';
+  const size_t start = line_start(s, at);
+  return std::to_string(line) + ":" + std::to_string(utf8_length(std::string_view(s).substr(start, at - start)) + 1);
+}
+
+std::string place(const std::string& path, const std::string& s, size_t at) {
+  return path + ":" + line_column_at(s, at);
+}
+
+// A quoted text ends on the line it begins: the texts of a design are one
+// line each, and a quote left open would otherwise take in the lines after
+// it up to the next quote, or up to the end of the file, which the parser
+// takes for the end of the text. `at` is where the node begins: its anchor or
+// tag, if any, come first.
+void check_quote_ends(const YamlText& t, size_t at) {
+  const std::string& s = t.bytes;
+  while (at < s.size() && (s[at] == '&' || s[at] == '!')) {
+    while (at < s.size() && s[at] != ' ' && s[at] != '\t' && s[at] != '\n' && s[at] != '\r') ++at;
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == '\n' || s[at] == '\r')) ++at;
+  }
+  if (at >= s.size() || (s[at] != '"' && s[at] != '\'')) return;
+  const char q = s[at];
+  size_t end = std::string::npos;  // of the text's first line
+  bool closed = false;
+  for (size_t i = at + 1; i < s.size() && !closed; ++i) {
+    if (s[i] == '\n' || s[i] == '\r') {
+      if (end == std::string::npos) end = i;
+    } else if (q == '"' && s[i] == '\\') {
+      ++i;  // an escape, or a line continued on purpose
+    } else if (s[i] == q && q == '\'' && i + 1 < s.size() && s[i + 1] == '\'') {
+      ++i;  // in single quotes, a doubled quote stands for one
+    } else if (s[i] == q) {
+      if (end == std::string::npos) return;
+      closed = true;
+    }
+  }
+  throw PlacedError(place(t.path, s, closed ? end : s.size()) + ": expected " + (q == '"' ? "'\"'" : "\"'\"") +
+                    " to end the text begun at " + line_column_at(s, at) +
+                    (closed ? " on its line, found the end of the line" : ", found the end of the file"));
+}
+
+// Counts every node as written and as the loaded document would hold it with
+// aliases expanded, and stops at the bounds as it counts.
 class Guard : public YAML::EventHandler {
  public:
-  explicit Guard(size_t max_nodes) : max_(max_nodes) {}
+  Guard(const YamlText& text, size_t max_nodes) : text_(text), max_(max_nodes) {}
 
-  void OnDocumentStart(const YAML::Mark&) override {}
+  void OnDocumentStart(const YAML::Mark& mark) override {
+    if (++documents_ > 1) throw GuardError(mark, "expected one document in a design file, found a second ('---')");
+  }
   void OnDocumentEnd() override {}
   void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { leaf(mark, anchor, nullptr); }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
     auto it = sizes_.find(anchor);
-    aliases_ = true;
     add(mark, it == sizes_.end() ? 1 : it->second, nullptr);
   }
   void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
+    if (mark.pos >= 0) check_quote_ends(text_, static_cast<size_t>(mark.pos));
     leaf(mark, anchor, &value);
   }
   void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
@@ -62,12 +121,16 @@ class Guard : public YAML::EventHandler {
     std::map<std::string, int> keys;  // key, its line
   };
 
-  void count(const YAML::Mark& mark, size_t nodes) {
-    total_ += nodes;
+  // One node as written, `expanded` nodes once its aliases are expanded.
+  void count(const YAML::Mark& mark, size_t expanded) {
+    ++written_;
+    total_ += expanded;
+    if (written_ > max_) {
+      throw GuardError(mark, "the file holds more than the " + std::to_string(max_) + " nodes a design file may hold");
+    }
     if (total_ > max_) {
       throw GuardError(mark,
-                       std::string(aliases_ ? "aliases expand the file past the " : "the file holds more than the ") +
-                           std::to_string(max_) + " nodes a design file may hold");
+                       "aliases expand the file past the " + std::to_string(max_) + " nodes a design file may hold");
     }
   }
   // A finished child of the innermost open node, `size` nodes expanded; `key`
@@ -108,26 +171,14 @@ class Guard : public YAML::EventHandler {
     child(o.mark, o.size, nullptr);
   }
 
+  const YamlText& text_;
   size_t max_;
+  size_t written_ = 0;
   size_t total_ = 0;
-  bool aliases_ = false;
+  int documents_ = 0;
   std::vector<Open> stack_;
   std::map<YAML::anchor_t, size_t> sizes_;
 };
-
-// Byte offset of the start of the line that holds `at`.
-size_t line_start(const std::string& s, size_t at) {
-  const size_t nl = at == 0 ? std::string::npos : s.rfind('\n', at - 1);
-  return nl == std::string::npos ? 0 : nl + 1;
-}
-
-std::string place(const std::string& path, const std::string& s, size_t at) {
-  size_t line = 1;
-  for (size_t i = 0; i < at; ++i) line += s[i] == '\n';
-  const size_t start = line_start(s, at);
-  return path + ":" + std::to_string(line) + ":" +
-         std::to_string(utf8_length(std::string_view(s).substr(start, at - start)) + 1);
-}
 
 // YAML text is UTF-8 and, beyond blanks and line ends, printable.
 bool check_text(const YamlText& t, std::string* error) {
@@ -135,19 +186,11 @@ bool check_text(const YamlText& t, std::string* error) {
   uint32_t code = 0;
   for (size_t i = 0; i < s.size();) {
     const size_t n = utf8_char(s, i, &code);
-    if (n == 0) {
-      Latin1Fault fault;
-      fault.at = i;
-      fault.utf8 = false;
-      *error = place(t.path, s, i) + ": expected UTF-8 text, found " + latin1_fault_found(s, fault);
-      return false;
-    }
-    const bool control =
-        (code < 0x20 && code != '\t' && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F && code != 0x85);
-    if (control) {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "the control character U+%04X", static_cast<unsigned>(code));
-      *error = place(t.path, s, i) + ": expected printable text, found " + buf;
+    const bool control = is_control(code) && code != '\t' && code != '\n' && code != '\r' && code != 0x85;
+    if (n == 0 || control) {
+      const Latin1Fault fault{i, n == 0 ? Latin1Fault::kNotUtf8 : Latin1Fault::kControl, code};
+      *error = place(t.path, s, i) + ": expected " + (n == 0 ? "UTF-8" : "printable") + " text, found " +
+               latin1_fault_found(s, fault);
       return false;
     }
     i += n;
@@ -187,6 +230,57 @@ std::string YamlText::found_at(const YAML::Mark& mark) const {
   if (end > at && bytes[end - 1] == '\r') --end;
   if (end == at) return "the end of the line";
   return quote_found(std::string_view(bytes).substr(at, end - at));
+}
+
+YAML::Mark YamlText::mark_in(const YAML::Mark& scalar, const std::string& value, size_t at) const {
+  YAML::Mark m = scalar;
+  if (m.pos < 0) return m;
+  const size_t pos = static_cast<size_t>(m.pos);
+  const size_t q = pos < bytes.size() && (bytes[pos] == '"' || bytes[pos] == '\'') ? 1 : 0;
+  const std::string_view before = std::string_view(value).substr(0, at);
+  if (before.find('\n') == std::string::npos && std::string_view(bytes).substr(pos + q).substr(0, at) == before) {
+    m.pos += static_cast<int>(q + before.size());
+    m.column += static_cast<int>(q + before.size());
+  }
+  return m;
+}
+
+std::string yaml_found(const YAML::Node& n) {
+  if (!n.IsDefined() || n.IsNull()) return "nothing";
+  if (n.IsScalar()) return quote_found(n.Scalar());
+  if (n.IsSequence()) return "a list of " + std::to_string(n.size()) + (n.size() == 1 ? " entry" : " entries");
+  return n.size() == 0 ? "an empty map" : "a map";
+}
+
+bool yaml_integer(const std::string& s, int64_t* value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 0);
+  if (s.empty() || *end != 0 || errno == ERANGE) return false;
+  *value = v;
+  return true;
+}
+
+bool yaml_colour(const std::string& s, int32_t* word) {
+  if (s.size() != 7 || s[0] != '#' ||
+      !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+    return false;
+  const uint32_t v = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+  *word = static_cast<int32_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+  return true;
+}
+
+std::string yaml_name_fault(const std::string& name) {
+  if (name.empty()) return "a name";
+  uint32_t code = 0;
+  for (size_t i = 0; i < name.size();) {
+    const size_t k = utf8_char(name, i, &code);
+    if (k == 0 || is_control(code)) return "a name of printable characters";
+    i += k;
+  }
+  if (utf8_length(name) > kYamlMaxNameChars)
+    return "a name of at most " + std::to_string(kYamlMaxNameChars) + " characters";
+  return "";
 }
 
 std::string yaml_error(const YamlText& t, const YAML::Exception& e) {
@@ -274,7 +368,7 @@ bool yaml_read(const std::string& path, YamlText* text, std::string* error, size
   try {
     std::istringstream stream(t.bytes);
     YAML::Parser parser(stream);
-    Guard guard(max_nodes);
+    Guard guard(t, max_nodes);
     while (parser.HandleNextDocument(guard)) {
     }
   } catch (const GuardError& e) {
@@ -283,12 +377,10 @@ bool yaml_read(const std::string& path, YamlText* text, std::string* error, size
   } catch (const YAML::Exception& e) {
     *error = yaml_error(t, e);
     return false;
+  } catch (const PlacedError& e) {
+    *error = e.what();
+    return false;
   }
   *text = std::move(t);
   return true;
-}
-
-bool yaml_guard(const std::string& path, std::string* error, size_t max_nodes) {
-  YamlText unused;
-  return yaml_read(path, &unused, error, max_nodes);
 }

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,7 @@ TEST(Memory, FreedSpaceIsReusedOnceTheWindowIsUsedUp) {
 // How long a real-clock test waits for what it waits for: no busy host takes
 // this long, so only a fault can run it out.
 constexpr uint64_t kRealLimitNs = 60000 * board::kNsPerMs;
+constexpr int kWakeHigh = 44;  // a line only the test raises
 
 // On the target's one processor a new thread of higher priority runs up to its
 // first wait before its creator goes on; the program's drivers rely on it (a
@@ -287,7 +290,13 @@ TEST(RealClock, HigherPriorityThreadRunsToItsFirstWaitBeforeItsCreatorGoesOn) {
     auto high = attr(20, "high");
     kern::ThreadCreate(0, [](void*) -> void* {
       high_at = order++;
-      kern::usleep(20000);  // its first wait: the creator goes on from here
+      // Its first wait, until the harness raises the line: the creator goes
+      // on from here.
+      kern::ThreadCtl(kern::_NTO_TCTL_IO, nullptr);
+      kern::sigevent ev{};
+      kern::SIGEV_INTR_INIT(&ev);
+      kern::InterruptAttachEvent(kWakeHigh, &ev, 0);
+      kern::InterruptWait(0, nullptr);
       high_after_wait = order++;
       return nullptr;
     }, nullptr, &high);
@@ -301,10 +310,55 @@ TEST(RealClock, HigherPriorityThreadRunsToItsFirstWaitBeforeItsCreatorGoesOn) {
     os_start();
     return 0;
   });
+  ASSERT_TRUE(board::run_until([] { return task_at.load() >= 0; }, kRealLimitNs));
+  board::raise_interrupt(kWakeHigh);
   EXPECT_TRUE(board::run_until([] { return high_after_wait.load() >= 0; }, kRealLimitNs));
   EXPECT_EQ(high_at.load(), 0);
   EXPECT_EQ(main_at.load(), 1);
   EXPECT_EQ(high_after_wait.load(), 3);
+  board::halt();
+}
+
+// The board's measure of host hold-ups: two threads that both want the one
+// processor the host gives the board are each held back about half of their
+// spin; a thread blocked all along adds nothing. (A busy host can only add
+// hold-ups to the spin and none to the blocked stretch.)
+TEST(RealClock, HostHoldUpsCountOnlyWhileAThreadWantsToRun) {
+  cpu_set_t allowed, one;
+  ASSERT_EQ(0, ::sched_getaffinity(0, sizeof allowed, &allowed));
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ASSERT_EQ(0, ::sched_setaffinity(0, sizeof one, &one));  // the board's threads inherit it
+  board::start(board::Clock::Real);
+  constexpr uint64_t kSpinNs = 400 * board::kNsPerMs;
+  static std::atomic<uint64_t> quiet_from{0}, spin_from{0};
+  static std::atomic<int> spun{0};
+  board::run_program([]() -> int {
+    quiet_from = board::now_ns();
+    kern::delay(2000);
+    spin_from = board::now_ns();
+    for (const char* name : {"spin_a", "spin_b"}) {
+      auto a = attr(board::kMainPriority, name);
+      kern::ThreadCreate(0, [](void*) -> void* {
+        const uint64_t end = spin_from + kSpinNs;
+        while (board::now_ns() < end) {
+        }
+        spun++;
+        kern::delay(1);
+        return nullptr;
+      }, nullptr, &a);
+    }
+    while (spun < 2) kern::delay(10);
+    return 0;
+  });
+  ASSERT_TRUE(board::run_until([] { return board::program_returned(nullptr); }, kRealLimitNs));
+  // Each spinner ran about half its 400 ms on the one processor.
+  EXPECT_GE(board::host_stall_ns(spin_from, spin_from + 2 * kSpinNs), kSpinNs / 2);
+  EXPECT_EQ(board::host_stall_ns(quiet_from + 500 * board::kNsPerMs, quiet_from + 1500 * board::kNsPerMs), 0u);
   board::halt();
 }
 

@@ -100,13 +100,20 @@ TEST(RealTimeStart, LinkHandlersAttachBeforeTheFirstTransferAndNoFaultButTheHost
   mm_get_status(&status);
   ASSERT_GE(transfers.size(), kTransfers);
 
-  // The order: every line the link serves was attached before its first
-  // transfer began. Load cannot change this; only the board's start-up can.
+  // The order: every line the link serves was attached by its thread before
+  // that thread's creator went on, so before the first transfer began. Load
+  // cannot change this; only the start-up's order (a handler thread of lower
+  // priority than its creator, or a board that lets the creator go on) can.
   const uint64_t first = transfers.front().start_ns;
   const std::vector<board::AttachInfo> attached = board::attachments();
+  const std::vector<board::ThreadInfo> threads = board::threads();
   for (int intr : {DRVR_RTR_IRQ, DRVR_TIP_IRQ, MM_RTS_IRQ, kern::_syspage_ptr->qtime.intr}) {
     auto it = std::find_if(attached.begin(), attached.end(), [&](const board::AttachInfo& a) { return a.intr == intr; });
     ASSERT_NE(it, attached.end()) << "interrupt " << intr << " never attached";
+    auto by = std::find_if(threads.begin(), threads.end(), [&](const board::ThreadInfo& t) { return t.tid == it->tid; });
+    ASSERT_NE(by, threads.end());
+    EXPECT_LT(it->at_ns, by->creator_went_on_ns)
+        << "interrupt " << intr << " attached by " << by->name << " after its creator went on";
     EXPECT_LT(it->at_ns, first) << "interrupt " << intr << " attached " << (it->at_ns - first) / 1000
                                 << " us after the first transfer began";
   }

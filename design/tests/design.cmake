@@ -42,14 +42,7 @@ hmi_add_test(design_golden_settings_test SOURCES ${HMI_DESIGN_TESTS}/golden_sett
   TIMEOUT 300)
 
 # Labels typed with accents, on a small design of their own.
-set(HMI_ACCENTED_DESIGN_SRC ${HMI_DESIGN_TESTS}/accented/accented_labels.yaml)
-set(HMI_ACCENTED_DESIGN_OUT ${CMAKE_CURRENT_BINARY_DIR}/accented_labels_design.cpp)
-add_custom_command(
-  OUTPUT ${HMI_ACCENTED_DESIGN_OUT}
-  COMMAND hmi_designc -o ${HMI_ACCENTED_DESIGN_OUT} ${HMI_ACCENTED_DESIGN_SRC}
-  DEPENDS hmi_designc ${HMI_ACCENTED_DESIGN_SRC}
-  COMMENT "Compiling the accented labels design")
-add_library(hmi_accented_labels_design STATIC ${HMI_ACCENTED_DESIGN_OUT})
+hmi_add_test_design(hmi_accented_labels_design ${HMI_DESIGN_TESTS}/accented/accented_labels.yaml "the accented labels design")
 hmi_add_test(design_golden_accented_labels_test SOURCES ${HMI_DESIGN_TESTS}/golden_accented_labels_test.cpp
   LIBS hmi_runtime hmi_accented_labels_design board_display)
 target_compile_definitions(design_golden_accented_labels_test PRIVATE

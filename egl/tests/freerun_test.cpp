@@ -16,8 +16,10 @@ using display::Controller;
 constexpr uint64_t kRunNs = 60000 * board::kNsPerMs;
 constexpr int kFramesToDraw = 1000;
 constexpr uint64_t kFramePeriodNs = 20 * board::kNsPerMs;
-// A host too slow to get this far in this long is broken, not busy.
-constexpr uint64_t kLimitNs = 600000 * board::kNsPerMs;
+// A host too slow to get this far in this long is broken, not busy (the two
+// waits together stay inside the test's time-out).
+constexpr uint64_t kLimitNs = 400000 * board::kNsPerMs;
+constexpr uint64_t kPanelLimitNs = 100000 * board::kNsPerMs;
 
 TEST(EglFreeRun, SixtySecondsOfFramesWithoutAFault) {
   int frames_drawn = 0;
@@ -71,7 +73,7 @@ TEST(EglFreeRun, SixtySecondsOfFramesWithoutAFault) {
   // The panel's frames fall due by the clock; a late device thread fires them
   // all when it comes.
   const uint64_t due = (ended - started) / kFramePeriodNs;
-  board::run_until([&] { return Controller::attach()->frames() + 10 >= due; }, kLimitNs);
+  board::run_until([&] { return Controller::attach()->frames() + 10 >= due; }, kPanelLimitNs);
   const display::Faults f = Controller::attach()->faults();
   EXPECT_EQ(f.total(), 0u) << f.unknown_word << " " << f.bad_access << " " << f.busy_start << " " << f.shown_write
                            << " " << f.unterminated << " " << f.display_read;

@@ -1,12 +1,5 @@
 # The runtime's test design, made by the design compiler like the product's.
-set(HMI_TEST_DESIGN_SRC ${CMAKE_CURRENT_LIST_DIR}/design/runtime_test.yaml)
-set(HMI_TEST_DESIGN_OUT ${CMAKE_CURRENT_BINARY_DIR}/runtime_test_design.cpp)
-add_custom_command(
-  OUTPUT ${HMI_TEST_DESIGN_OUT}
-  COMMAND hmi_designc -o ${HMI_TEST_DESIGN_OUT} ${HMI_TEST_DESIGN_SRC}
-  DEPENDS hmi_designc ${HMI_TEST_DESIGN_SRC}
-  COMMENT "Compiling the runtime test design")
-add_library(hmi_test_design STATIC ${HMI_TEST_DESIGN_OUT})
+hmi_add_test_design(hmi_test_design ${CMAKE_CURRENT_LIST_DIR}/design/runtime_test.yaml "the runtime test design")
 
 hmi_add_test(runtime_fixed_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/fixed_test.cpp LIBS hmi_runtime hmi_test_design)
 hmi_add_test(runtime_routing_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/routing_test.cpp LIBS hmi_runtime hmi_test_design)

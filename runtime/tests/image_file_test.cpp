@@ -2,12 +2,14 @@
 // codings, and PNG files of every colour type through libpng.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <png.h>
 #include <zlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/nuvra_imagefile.h"
@@ -144,6 +146,67 @@ TEST(DeviceBitmap, DataBytesAreTheLongestCoding) {
     EXPECT_EQ(nuvraDdbDataBytes(&c.h), c.bytes) << c.h.width << " x " << c.h.height << " depth " << c.h.depth
                                                 << " coding " << c.h.compression;
   }
+}
+
+// The rest of a file read in full, up to the bound, into a buffer sized by
+// what the file holds: a 20-byte file under the 8 MiB bound of the largest
+// picture takes a small buffer.
+TEST(ReadRest, ReadsWhatIsLeftUpToTheBoundInABufferOfItsSize) {
+  char name[] = "/tmp/read_rest_XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::unlink(name);
+  std::vector<uint8_t> bytes(100);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  ASSERT_EQ(::write(fd, bytes.data(), 20), 20);
+  struct Case {
+    const char* what;
+    off_t from;
+    size_t max;
+    size_t read;
+  };
+  const Case cases[] = {
+      {"all of a small file", 0, 8u << 20, 20},
+      {"the rest after the header", 8, 8u << 20, 12},
+      {"up to the bound", 0, 5, 5},
+      {"nothing at the end", 20, 8u << 20, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::lseek(fd, c.from, SEEK_SET), c.from);
+    uint8_t* data = nullptr;
+    ASSERT_EQ(nuvraReadRest(fd, &data, c.max), static_cast<long>(c.read)) << c.what;
+    ASSERT_NE(data, nullptr) << c.what;
+    EXPECT_EQ(std::vector<uint8_t>(data, data + c.read),
+              std::vector<uint8_t>(bytes.begin() + c.from, bytes.begin() + c.from + static_cast<off_t>(c.read)))
+        << c.what;
+    EXPECT_LT(malloc_usable_size(data), 4096u) << c.what;
+    std::free(data);
+  }
+  ::close(fd);
+}
+
+// A pipe tells nothing of its size: the buffer grows as its bytes come.
+TEST(ReadRest, ReadsAPipeToItsEnd) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::vector<uint8_t> bytes(200000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
+  std::thread writer([&] {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(ends[1], bytes.data() + done, bytes.size() - done);
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    ::close(ends[1]);
+  });
+  uint8_t* data = nullptr;
+  const long n = nuvraReadRest(ends[0], &data, 8u << 20);
+  writer.join();
+  ::close(ends[0]);
+  ASSERT_EQ(n, 200000);
+  EXPECT_EQ(std::vector<uint8_t>(data, data + n), bytes);
+  std::free(data);
 }
 
 class PngFile : public ::testing::Test {

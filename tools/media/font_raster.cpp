@@ -4,9 +4,46 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "tools/media/rle_encode.h"
+
+namespace {
+
+// The face of a file at a pixel size; false with why not.
+bool open_face(FT_Library lib, const std::string& ttf, int pixelSize, FT_Face* face, std::string& why) {
+  errno = 0;
+  const FT_Error e = FT_New_Face(lib, ttf.c_str(), 0, face);
+  if (e != 0) {
+    why = e != FT_Err_Cannot_Open_Resource ? "not a font" : errno != 0 ? std::strerror(errno) : "cannot be opened";
+    *face = nullptr;
+    return false;
+  }
+  if (FT_Set_Pixel_Sizes(*face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    why = "no face of " + std::to_string(pixelSize) + " pixels";
+    FT_Done_Face(*face);
+    *face = nullptr;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool font_loads(const std::string& ttf, int pixelSize, std::string& why) {
+  FT_Library lib = nullptr;
+  if (FT_Init_FreeType(&lib) != 0) {
+    why = "FreeType does not start";
+    return false;
+  }
+  FT_Face face = nullptr;
+  const bool ok = open_face(lib, ttf, pixelSize, &face, why);
+  if (face != nullptr) FT_Done_Face(face);
+  FT_Done_FreeType(lib);
+  return ok;
+}
 
 bool font_rasterise(const std::string& ttf, int pixelSize, const std::set<uint8_t>& chars, const std::string& name,
                     std::vector<uint8_t>& bits, FontRaster& out, std::string& error) {
@@ -16,9 +53,9 @@ bool font_rasterise(const std::string& ttf, int pixelSize, const std::set<uint8_
     return false;
   }
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, ttf.c_str(), 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-    error = "cannot load font " + ttf;
-    if (face != nullptr) FT_Done_Face(face);
+  std::string why;
+  if (!open_face(lib, ttf, pixelSize, &face, why)) {
+    error = "cannot load font " + ttf + " (" + why + ")";
     FT_Done_FreeType(lib);
     return false;
   }

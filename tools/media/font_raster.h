@@ -25,6 +25,9 @@ struct FontRaster {
   std::vector<std::vector<uint8_t>> coverage;
 };
 
+// Whether a TrueType file loads at a pixel size; false with why not.
+bool font_loads(const std::string& ttf, int pixelSize, std::string& why);
+
 // Rasterises `chars` (ISO 8859-1 codes) of a TrueType file at a pixel size and
 // appends the coded bitmaps to bits. Characters the face lacks are left out.
 // Returns false with a message when the face cannot be loaded.

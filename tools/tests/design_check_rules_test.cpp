@@ -3,6 +3,8 @@
 // real screen did and must be refused with a line that names the fault.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "tools/tests/run_tool.h"
@@ -221,6 +223,10 @@ const Broken kBroken[] = {
     {"overlay on another screen", "values: [{value: 1}, {value: 2, hidden: true}]", "values: [{value: 1}, {value: 2}]",
      "list, second page after a pop-up: the object at 8, 196 .. 471, 222 on layer 5 is drawn, on a screen that shows "
      "no overlay"},
+    // A pop-up's step the design has no name for: the round trip would
+    // leave out what it stands for.
+    {"popup name", "  popup: [[sheen_flag, 0]", "  popup: [[sheen_flg, 0]",
+     "check.yaml:7:11: sheen_flg is not in the design"},
 };
 
 struct DesignCheckRules : testing::TestWithParam<Broken> {
@@ -283,6 +289,42 @@ TEST(DesignCheckRulesGood, AnOverlayLeftOnADeckCardIsRefused) {
                        "drawn, but its box is not damaged on that layer"),
             std::string::npos)
       << r.err;
+}
+
+// Texts reach the runtime as ISO 8859-1, however the check file gives them:
+// "\xC3\xA9" typed in the check file is the one character of text 0 of the
+// language file, and a line end takes no room (no glyph has it). A box of no
+// width shows each text's width in its problem line, one line each.
+TEST(DesignCheckRulesGood, PlainTextsAreMeasuredAsTheRuntimeTakesThem) {
+  tool_test::Folder folder;
+  const std::string d = folder.write("design.yaml", R"(fonts:
+  - {name: f, xlfd: "-test-f", width: 8, height: 18, ttf: "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", pixels: 15}
+objects:
+  - group: screen
+    children:
+      - {rect: ref, box: [0, 0, 0, 17]}
+      - {textio: field, at: [0, 0], font: f, align: 4, anim: t}
+)");
+  folder.write("one.txt", "0 \"\xC3\xA9\"\n");
+  const std::string c = folder.write("check.yaml",
+                                     "languages: [one.txt]\nscreens:\n  - screen: s\n    texts:\n"
+                                     "      t: {plain: [\"\xC3\xA9\", \"9\", \"9\\n\"], language: [0]}\n");
+  const tool_test::Result r =
+      tool_test::run({HMI_DESIGNC, "--check", c, "--images", HMI_IMAGE_DIR, "-o", folder.path + "/out.cpp", d});
+  EXPECT_EQ(r.status, 1);
+  std::map<std::string, int> width;
+  std::istringstream lines(r.err);
+  const std::string head = "hmi_designc: check: s: t ", tail = " pixels wide in a box of 0";
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(line.compare(0, head.size(), head), 0) << line;
+    ASSERT_EQ(line.compare(line.size() - tail.size(), tail.size(), tail), 0) << line;
+    const size_t colon = line.rfind(": ");
+    width[line.substr(head.size(), colon - head.size())] = std::stoi(line.substr(colon + 2));
+  }
+  ASSERT_EQ(width.size(), 4u) << r.err;
+  EXPECT_GT(width["\"9\""], 0);
+  EXPECT_EQ(width["\"\xC3\xA9\""], width["\"text 0 in English\""]);
+  EXPECT_EQ(width["\"9\\n\""], width["\"9\""]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, DesignCheckRules, testing::ValuesIn(kBroken),
