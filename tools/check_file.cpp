@@ -143,6 +143,13 @@ class Reader {
   size_t values_ = 0;
 };
 
+// A step [name, value] of a screen's setup or of the pop-up's show and hide.
+CheckStep readStep(const Reader& r, const YAML::Node& e, const std::string& what) {
+  r.entries(e, what, 2, "a step [name, value]");
+  const int32_t value = static_cast<int32_t>(r.integer(e[1], what, INT32_MIN, INT32_MAX));
+  return CheckStep{r.text(e[0], what), value, r.at(e)};
+}
+
 CheckMark readMark(const Reader& r, const YAML::Node& n, const std::string& what) {
   r.keys(n, what, {"colour", "size"}, {"colour", "size"});
   r.entries(n["size"], "size", 2, "a list [w, h]");
@@ -153,7 +160,7 @@ CheckMark readMark(const Reader& r, const YAML::Node& n, const std::string& what
 CheckStyle readStyle(const Reader& r, const YAML::Node& n) {
   CheckStyle st;
   if (!n) return st;
-  r.keys(n, "style", {"title", "chosen", "page_marks", "contrast"});
+  r.keys(n, "style", {"title", "chosen", "page_marks", "app_marks", "contrast", "popup"});
   if (const YAML::Node& t = n["title"]) {
     r.keys(t, "title", {"x", "y", "colour", "font", "icon"}, {"x", "y", "colour", "font"});
     st.title = true;
@@ -172,6 +179,12 @@ CheckStyle readStyle(const Reader& r, const YAML::Node& n) {
     st.lit = readMark(r, m["lit"], "lit");
     st.dim = readMark(r, m["dim"], "dim");
   }
+  if (const YAML::Node& m = n["app_marks"]) {
+    r.keys(m, "app_marks", {"lit", "dim"}, {"lit", "dim"});
+    st.appLit = readMark(r, m["lit"], "lit");
+    st.appDim = readMark(r, m["dim"], "dim");
+  }
+  for (const auto& e : r.list(n["popup"], "popup")) st.popup.push_back(readStep(r, e, "popup"));
   if (const YAML::Node& c = n["contrast"]) {
     r.keys(c, "contrast", {"text", "dim", "dim_colours"});
     if (c["text"]) st.text = r.ratio(c["text"], "text");
@@ -210,13 +223,10 @@ using Languages = std::vector<std::vector<std::string>>;
 CheckScreen readScreen(Reader& r, const YAML::Node& s, const CheckStyle& st, const Languages& languages) {
   CheckScreen out;
   r.keys(s, "screens",
-         {"screen", "setup", "values", "texts", "contrast", "tiles", "chosen", "pages", "list", "title", "app"});
+         {"screen", "setup", "values", "texts", "contrast", "tiles", "chosen", "pages", "list", "title", "app",
+          "overlay"});
   if (s["screen"]) out.name = r.text(s["screen"], "screen");
-  for (const auto& e : r.list(s["setup"], "setup")) {
-    r.entries(e, "setup", 2, "a step [name, value]");
-    const int32_t value = static_cast<int32_t>(r.integer(e[1], "setup", INT32_MIN, INT32_MAX));
-    out.setup.push_back(CheckStep{r.text(e[0], "setup"), value, r.at(e)});
-  }
+  for (const auto& e : r.list(s["setup"], "setup")) out.setup.push_back(readStep(r, e, "setup"));
   out.contrast = readContrast(r, s["contrast"], st);
   for (const auto& c : r.list(s["chosen"], "chosen")) out.chosen.push_back(r.text(c, "chosen"));
   if (const YAML::Node& pg = s["pages"]) {
@@ -233,10 +243,10 @@ CheckScreen readScreen(Reader& r, const YAML::Node& s, const CheckStyle& st, con
     }
   }
   if (const YAML::Node& l = s["list"]) {
-    r.keys(l, "list", {"cursor", "scroll_bar", "lines"});
+    r.keys(l, "list", {"cursor", "bar", "lines"});
     CheckList list;
     if (l["cursor"]) list.cursor = r.text(l["cursor"], "cursor");
-    if (l["scroll_bar"]) list.scrollBar = r.boolean(l["scroll_bar"], "scroll_bar");
+    if (l["bar"]) list.bar = r.text(l["bar"], "bar");
     for (const auto& line : r.list(l["lines"], "lines")) list.lines.push_back(r.text(line, "lines"));
     out.list = list;
   }
@@ -270,6 +280,7 @@ CheckScreen readScreen(Reader& r, const YAML::Node& s, const CheckStyle& st, con
     out.values.push_back(std::move(v));
   }
   if (s["app"]) out.app = r.text(s["app"], "app");
+  if (s["overlay"]) out.overlay = r.boolean(s["overlay"], "overlay");
   const YAML::Node texts = s["texts"];
   if (texts && !texts.IsMap()) r.expected(texts, "texts", "a map of names and their texts");
   for (const auto& kv : texts) {

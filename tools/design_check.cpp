@@ -297,6 +297,19 @@ int textWidth(const std::string& text, int font) { return design_check_text_widt
 std::vector<int32_t> textTargets(const std::string& name);
 HmiExtent alignBox(int32_t target);
 
+// Of the text objects a name reaches, the one shown on the panel (not
+// scrolled out of a clip), else one shown, else the last.
+int32_t shownTarget(const std::vector<int32_t>& targets) {
+  int32_t target = targets.back();
+  for (int32_t t : targets)
+    if (shown(t)) target = t;
+  for (int32_t t : targets) {
+    const int x = hmi_dobjs[t].world.tx >> 14;
+    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
+  }
+  return target;
+}
+
 void checkText(const std::string& screen, const std::string& name, const std::string& text, const std::string& label,
                Problems& p) {
   const std::string what = screen + ": " + name + " " + label;
@@ -316,14 +329,7 @@ void checkText(const std::string& screen, const std::string& name, const std::st
   const Snapshot before = take();
   const uint8_t changed = nuvraRouteString(name.c_str(), text.c_str());
   const Snapshot after = take();
-  // Shown and on the panel (not scrolled out of a clip) first.
-  int32_t target = targets.back();
-  for (int32_t t : targets)
-    if (shown(t)) target = t;
-  for (int32_t t : targets) {
-    const int x = hmi_dobjs[t].world.tx >> 14;
-    if (shown(t) && x >= 0 && x < hmi_window_width) target = t;
-  }
+  const int32_t target = shownTarget(targets);
   if (!shown(target)) {
     p.add(what + ": its text object is not shown on this screen");
     return;
@@ -433,10 +439,6 @@ std::string hex(int32_t bgr) {
   return b;
 }
 
-// Dimmed texts are measured blended over the area from alpha kDimmest up;
-// fainter ones are fading in or out and are left out.
-constexpr int kDimmest = 100;
-
 double ratioOf(int32_t a, int32_t b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
@@ -463,13 +465,25 @@ void checkContrast(const std::string& screen, const CheckContrast& rule, std::se
     const bool dimColour =
         std::find(rule.dimColours.begin(), rule.dimColours.end(), colour) != rule.dimColours.end();
     const double least = alpha >= 255 && !dimColour ? rule.least : rule.dim;
-    if (alpha < kDimmest || least <= 0) continue;
+    // Alpha 0 puts nothing on the panel.
+    if (alpha <= 0 || least <= 0) continue;
     const int32_t label = type == HMI_TYPE_LABEL ? typeIndexOf(t) : hmi_textios[typeIndexOf(t)].label;
     const char* text = hmi_labels[label].text;
     const int32_t fg = colourOf(t);
     if (text == nullptr || text[0] == 0 || std::strspn(text, " ") == std::strlen(text) || fg < 0) continue;
     const HmiExtent& tb = boxOf(t);
-    const int cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
+    int cx = (tb.x0 + tb.x1) / 2;
+    const int cy = (tb.y0 + tb.y1) / 2;
+    // A text aligned in its reference box is drawn where the alignment puts
+    // it, its own box being only where it starts.
+    if (type == HMI_TYPE_TEXTIO && t.kind == HMI_REF_DYNAMIC) {
+      const int align = hmi_textios[typeIndexOf(t)].alignment;
+      const int w = textWidth(text, hmi_labels[label].font);
+      const HmiExtent ref = alignBox(t.index);
+      if (align == 4) cx = ref.x0 + w / 2;
+      if (align == 5) cx = ref.x1 - w / 2;
+      if (align == 6) cx = (ref.x0 + ref.x1) / 2;
+    }
     if (cx < rule.area.x0 || cx > rule.area.x1 || cy < rule.area.y0 || cy > rule.area.y1) continue;
     for (size_t j = k; j-- > 0;) {
       const HmiExtent& b = boxOf(order[j]);
@@ -607,10 +621,9 @@ void checkTitle(const std::string& screen, const std::string& name, const Style&
     p.add(what + ": the check file's style gives no title");
     return;
   }
-  int32_t target = -1;
-  for (int32_t t : textTargets(name))
-    if (shown(t)) target = t;
-  if (target < 0) {
+  const std::vector<int32_t> targets = textTargets(name);
+  const int32_t target = targets.empty() ? -1 : shownTarget(targets);
+  if (target < 0 || !shown(target)) {
     p.add(what + " is not shown");
     return;
   }
@@ -641,6 +654,25 @@ void checkTitle(const std::string& screen, const std::string& name, const Style&
     p.add(what + ": its icon is " + (right ? "on the right" : "missing") + ", not on the left");
   if (st.iconSide == "right" && (!right || left))
     p.add(what + ": its icon is " + (left ? "on the left" : "missing") + ", not on the right");
+}
+
+// A screen that shows a text object where every title stands has a title:
+// it names it, so that the title is measured.
+void checkTitleDeclared(const std::string& screen, const Style& st, Problems& p) {
+  if (!st.title) return;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (typeOf(r) != HMI_TYPE_TEXTIO || r.kind != HMI_REF_DYNAMIC) continue;
+    const HmiExtent ref = alignBox(r.index);
+    const int y = hmi_dobjs[r.index].world.ty >> 14;
+    if (hmi_textios[typeIndexOf(r)].alignment != 4 || ref.x0 != st.titleX || y != st.titleY) continue;
+    const char* name = nullptr;
+    for (int32_t id = 0; id < hmi_funcIndex_count && name == nullptr; ++id)
+      for (int32_t t : textTargets(nuvraIdToName(id) != nullptr ? nuvraIdToName(id) : ""))
+        if (t == r.index) name = nuvraIdToName(id);
+    p.add(screen + ": a title (" + (name != nullptr ? name : "a text object") + ") stands at " +
+          std::to_string(st.titleX) + ", " + std::to_string(st.titleY) + ", but the screen names none");
+    return;
+  }
 }
 
 // The objects a name drives, with their shown descendants that draw.
@@ -693,26 +725,55 @@ bool isMark(const HmiObjRef& r, const CheckMark& m) {
   return filledRect(r) && colourOf(r) == m.colour && b.x1 - b.x0 + 1 == m.w && b.y1 - b.y0 + 1 == m.h;
 }
 
+// A mark: a small filled area, as page marks, application marks and the
+// squares or dots of any other indicator are.
+bool smallMark(const HmiObjRef& r) {
+  const HmiExtent& b = boxOf(r);
+  return filledRect(r) && b.x1 - b.x0 + 1 <= 24 && b.y1 - b.y0 + 1 <= 12;
+}
+
+std::string sizeOf(const HmiExtent& b) {
+  return std::to_string(b.x1 - b.x0 + 1) + " x " + std::to_string(b.y1 - b.y0 + 1);
+}
+
+std::string markAt(const HmiExtent& b) { return sizeOf(b) + " at " + std::to_string(b.x0) + ", " + std::to_string(b.y0); }
+
 // The page marks of a screen: `count` marks in a row in the area, one lit.
 // Anything else of the marks' colours and rough size there is a second kind
-// of page mark.
+// of page mark, and so is a row of equal marks in two colours, whatever the
+// colours: a position shown another way.
 void checkPages(const std::string& screen, const std::string& after, const std::vector<int>& counts,
                 const HmiExtent& area, const Style& st, std::set<std::string>& seen, Problems& p) {
   std::vector<HmiExtent> lit, dim;
   int other = 0;
+  std::vector<std::pair<HmiExtent, int32_t>> marks;  // small areas that are not page marks, with their colours
   for (const HmiObjRef& r : shownInDrawOrder()) {
     const HmiExtent& b = boxOf(r);
     if (b.x0 < area.x0 || b.x1 > area.x1 || b.y0 < area.y0 || b.y1 > area.y1 || !filledRect(r)) continue;
     const HmiExtent v = visibleBox(r);
     if (v.x0 > v.x1) continue;
-    const int w = b.x1 - b.x0 + 1, h = b.y1 - b.y0 + 1;
     if (isMark(r, st.lit)) {
       lit.push_back(b);
     } else if (isMark(r, st.dim)) {
       dim.push_back(b);
-    } else if (w <= 24 && h <= 12 && (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour)) {
-      ++other;
+    } else if (smallMark(r)) {
+      if (colourOf(r) == st.lit.colour || colourOf(r) == st.dim.colour) ++other;
+      marks.emplace_back(b, colourOf(r));
     }
+  }
+  // A row of equal marks, one centre row, in more than one colour.
+  std::string second;
+  for (size_t i = 0; i < marks.size() && second.empty(); ++i) {
+    const HmiExtent& a = marks[i].first;
+    int same = 0;
+    bool colours = false;
+    for (const auto& m : marks) {
+      const HmiExtent& b = m.first;
+      if (b.y0 + b.y1 != a.y0 + a.y1 || b.x1 - b.x0 != a.x1 - a.x0 || b.y1 - b.y0 != a.y1 - a.y0) continue;
+      ++same;
+      colours = colours || m.second != marks[i].second;
+    }
+    if (same >= 2 && colours) second = std::to_string(same) + " marks of " + sizeOf(a);
   }
   // A dim mark under the lit one is covered by it.
   int dims = 0;
@@ -735,88 +796,214 @@ void checkPages(const std::string& screen, const std::string& after, const std::
          ": " + std::to_string(lit.size()) + " lit and " + std::to_string(dims) + " dim page marks, not 1 of " + want);
   } else if (other > 0) {
     once(seen, p, screen, after, ": " + std::to_string(other) + " marks that are not the page marks");
+  } else if (!second.empty()) {
+    once(seen, p, screen, after, ": a second page indicator: " + second + " in a row, in two colours");
   } else if (!oneRow) {
     once(seen, p, screen, after, ": the page marks are not in one row");
   }
 }
 
-// List lines end where the scroll bar begins when the screen has one, at
-// the panel's edge otherwise; the cursor (the objects `cursor` drives) with
-// them.
-void checkList(const std::string& screen, const std::string& after, const CheckList& n, std::set<std::string>& seen,
-               Problems& p) {
-  const bool bar = n.scrollBar;
-  int limit = -1;
-  std::string edge;
-  if (bar) {
-    std::vector<int32_t> parts = drivenObjects("scroll_bar_deck");
-    if (parts.empty()) {
-      if (after.empty()) once(seen, p, screen, after, ": the list's scroll bar is not shown");
-      return;
+// The two rows of marks, told apart by their look: the application marks
+// only in the top bar (and nothing else that is a mark there), in one row;
+// no application mark in the centre field, and no page mark on a screen that
+// names no pages.
+void checkMarkRows(const std::string& screen, const std::string& after, bool pages, const Style& st,
+                   std::set<std::string>& seen, Problems& p) {
+  if (st.appLit.colour < 0) return;
+  std::vector<HmiExtent> apps;
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (!filledRect(r)) continue;
+    const HmiExtent v = visibleBox(r);
+    if (v.x0 > v.x1) continue;
+    const HmiExtent& b = boxOf(r);
+    const bool app = isMark(r, st.appLit) || isMark(r, st.appDim);
+    const bool page = isMark(r, st.lit) || isMark(r, st.dim);
+    if (b.y0 >= 232) {
+      if (app) {
+        apps.push_back(b);
+      } else if (smallMark(r)) {
+        once(seen, p, screen, after,
+             ": a mark of " + markAt(b) + " in the top bar" + (page ? ", a page mark" : "") +
+                 ", not an application mark");
+      }
+    } else if (b.y0 >= 37 && b.y1 <= 230) {
+      if (app) once(seen, p, screen, after, ": an application mark of " + markAt(b) + " in the centre field");
+      if (page && !pages) once(seen, p, screen, after, ": a page mark of " + markAt(b) + ", on a screen that names no pages");
     }
-    limit = 32767;
-    for (int32_t o : parts) limit = std::min<int>(limit, hmi_dobjs[o].box.x0);
-    edge = "the scroll bar at " + std::to_string(limit);
   }
+  for (const HmiExtent& b : apps)
+    if (b.y0 + b.y1 != apps.front().y0 + apps.front().y1)
+      once(seen, p, screen, after, ": the application marks are not in one row");
+}
+
+// Every chosen mark the screen shows is one of the names it lists, so that
+// each of that name's values is measured.
+std::map<int32_t, std::vector<int32_t>>* g_drivers = nullptr;  // object -> names driving it
+
+void checkChosenListed(const std::string& screen, const std::string& after, const std::vector<std::string>& chosen,
+                       const Style& st, std::set<std::string>& seen, Problems& p) {
+  if (st.chosen.empty()) return;
+  if (g_drivers == nullptr) {
+    g_drivers = new std::map<int32_t, std::vector<int32_t>>;
+    for (int32_t id = 0; id < hmi_funcIndex_count; ++id) {
+      const HmiFuncIndex& fi = hmi_funcIndex[id];
+      for (int32_t k = 0; k < fi.count; ++k) (*g_drivers)[hmi_funcs[hmi_funcFIndexs[fi.first + k].func].target].push_back(id);
+    }
+  }
+  for (const HmiObjRef& r : shownInDrawOrder()) {
+    if (r.kind != HMI_REF_DYNAMIC || typeOf(r) != HMI_TYPE_IMAGE || imageFile(r.index) != st.chosen) continue;
+    std::string names;
+    bool listed = false;
+    for (int32_t o = r.index; o >= 0 && !listed; o = hmi_dobjs[o].parent) {
+      const auto it = g_drivers->find(o);
+      if (it == g_drivers->end()) continue;
+      for (int32_t id : it->second) {
+        const std::string n = nuvraIdToName(id) != nullptr ? nuvraIdToName(id) : "";
+        listed = listed || std::find(chosen.begin(), chosen.end(), n) != chosen.end();
+        names += (names.empty() ? "" : ", ") + n;
+      }
+    }
+    if (listed) continue;
+    const HmiExtent& b = boxOf(r);
+    once(seen, p, screen, after,
+         ": the chosen mark at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " is shown by " +
+             (names.empty() ? std::string("no name") : names) + ", which the screen's chosen does not list");
+  }
+}
+
+// List lines end where the list's scroll bar begins while it is shown and
+// at the panel's edge while it is not: the cursor (the filled areas its name
+// moves) and every line's text box, measured both ways from the screen as
+// set up. The bar (`bar`: scroll_bar_deck unless named, `none` for a list
+// that never has one) is what its name's value 1 adds to the screen.
+void measureList(const std::string& screen, const std::string& how, const CheckList& n, int limit,
+                 const std::string& edge, bool bar, std::set<std::string>& seen, Problems& p) {
   // The cursor: the filled areas its name moves (not the lines it dims).
   std::vector<int32_t> cursor;
   for (int32_t o : !n.cursor.empty() ? drivenObjects(n.cursor) : std::vector<int32_t>{})
     if (filledRect({HMI_REF_DYNAMIC, o}) || hmi_dobjs[o].type == HMI_TYPE_RECT) cursor.push_back(o);
-  if (!n.cursor.empty() && cursor.empty() && !after.empty()) return;
-  int cursorEnd = -1;
-  for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
+  if (!n.cursor.empty() && cursor.empty()) {
+    once(seen, p, screen, how, ": the list's cursor is not shown");
+    return;
+  }
+  std::vector<int32_t> lines;
+  for (const std::string& l : n.lines)
+    for (int32_t t : textTargets(l))
+      if (shown(t)) lines.push_back(t);
   if (!bar) {
-    // The panel the cursor's middle stands on.
+    // The panel under the middle of the cursor's widest part (its fill), or
+    // of the first line.
+    HmiExtent c{0, 0, -1, -1};
+    for (int32_t o : cursor)
+      if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > c.x1 - c.x0) c = hmi_dobjs[o].box;
+    if (cursor.empty() && !lines.empty()) c = alignBox(lines.front());
+    const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
     int32_t panel = -1;
-    const std::vector<HmiObjRef> order = shownInDrawOrder();
-    for (const HmiObjRef& r : order) {
+    for (const HmiObjRef& r : shownInDrawOrder()) {
       if (!filledRect(r) || r.kind != HMI_REF_DYNAMIC || std::find(cursor.begin(), cursor.end(), r.index) != cursor.end())
         continue;
       const HmiExtent& b = boxOf(r);
-      if (!cursor.empty()) {
-        // The cursor's widest part, its fill.
-        int32_t widest = cursor.front();
-        for (int32_t o : cursor)
-          if (hmi_dobjs[o].box.x1 - hmi_dobjs[o].box.x0 > hmi_dobjs[widest].box.x1 - hmi_dobjs[widest].box.x0) widest = o;
-        const HmiExtent& c = hmi_dobjs[widest].box;
-        const int cx = (c.x0 + c.x1) / 2, cy = (c.y0 + c.y1) / 2;
-        if (cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
-      }
+      if (c.x1 >= c.x0 && cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1 && b.x1 - b.x0 > 200) panel = r.index;
     }
-    if (panel < 0) return;
+    if (panel < 0) {
+      once(seen, p, screen, how, ": no panel under the list");
+      return;
+    }
     limit = hmi_dobjs[panel].box.x1 + 1;
-    edge = "the panel's edge at " + std::to_string(limit - 1);
   }
-  auto report = [&](const std::string& m) { once(seen, p, screen, after, m); };
+  const std::string at = bar ? edge : "the panel's edge at " + std::to_string(limit - 1);
+  int cursorEnd = -1;
+  for (int32_t o : cursor) cursorEnd = std::max<int>(cursorEnd, hmi_dobjs[o].box.x1);
+  auto report = [&](const std::string& m) { once(seen, p, screen, how, m); };
   if (!cursor.empty() && (cursorEnd > limit - 1 || cursorEnd < limit - (bar ? 8 : 3)))
-    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + edge);
+    report(": the cursor ends at " + std::to_string(cursorEnd) + ", not at " + at);
   for (const std::string& l : n.lines) {
     for (int32_t t : textTargets(l)) {
       if (!shown(t)) continue;
       const HmiExtent box = alignBox(t);
       if (box.x1 > limit - 1)
-        report(": the line " + l + " runs to " + std::to_string(box.x1) + ", past " + edge);
+        report(": the line " + l + " runs to " + std::to_string(box.x1) + ", past " + at);
     }
   }
 }
 
-// Closing an application (its deck 0) leaves nothing of its top-level object
-// drawn, on any layer.
+void checkList(const std::string& screen, const CheckList& n, const Snapshot& ready, std::set<std::string>& seen,
+               Problems& p) {
+  const std::string& bar = n.bar;
+  if (bar == "none") {
+    restore(ready);
+    measureList(screen, "", n, -1, "", false, seen, p);
+    return;
+  }
+  if (nuvraNameToId(bar.c_str()) < 0) {
+    p.add(screen + ": the list's bar " + bar + " is not in the design");
+    return;
+  }
+  restore(ready);
+  route({bar, 0});
+  const std::vector<uint8_t> without = drawnNow();
+  measureList(screen, " (without its scroll bar)", n, -1, "", false, seen, p);
+  route({bar, 1});
+  int limit = 32767;
+  const std::vector<uint8_t> with = drawnNow();
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    if (with[static_cast<size_t>(i)] == 0 || without[static_cast<size_t>(i)] != 0) continue;
+    const HmiExtent v = visibleBox({HMI_REF_DYNAMIC, i});
+    if (v.x0 <= v.x1) limit = std::min<int>(limit, v.x0);
+  }
+  if (limit == 32767) {
+    p.add(screen + ": " + bar + " = 1 shows no scroll bar");
+    return;
+  }
+  measureList(screen, " (with its scroll bar)", n, limit, "the scroll bar at " + std::to_string(limit), true, seen, p);
+}
+
+std::string boxText(int32_t o) {
+  const HmiExtent& b = hmi_dobjs[o].box;
+  return "the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " + std::to_string(b.x1) +
+         ", " + std::to_string(b.y1) + " on layer " + std::to_string(nuvraObjectLayer(o, HMI_REF_DYNAMIC));
+}
+
+// Objects drawn on an overlay layer (any but 0), wherever they stand.
+std::vector<int32_t> overlaysDrawn() {
+  std::vector<int32_t> out;
+  const std::vector<uint8_t> drawn = drawnNow();
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i)
+    if (drawn[static_cast<size_t>(i)] != 0 && nuvraObjectLayer(i, HMI_REF_DYNAMIC) != 0) out.push_back(i);
+  return out;
+}
+
+// An overlay belongs to the screens it is drawn for: on a screen that shows
+// none, nothing is drawn on an overlay layer.
+void checkNoOverlay(const std::string& what, Problems& p) {
+  for (int32_t o : overlaysDrawn()) {
+    p.add(what + ": " + boxText(o) + " is drawn, on a screen that shows no overlay");
+    return;
+  }
+}
+
+// Closing an application (its deck 0) leaves nothing of it drawn, on any
+// layer: not under the deck's top-level object, not under any object the
+// deck's name drives elsewhere, and no overlay anywhere.
 void checkClosed(const std::string& screen, const std::string& deck, Problems& p) {
   const int32_t id = nuvraNameToId(deck.c_str());
   if (id < 0) {
     p.add(screen + ": " + deck + " is not in the design");
     return;
   }
-  int32_t top = -1;
+  std::vector<int32_t> roots;
   const HmiFuncIndex& fi = hmi_funcIndex[id];
-  for (int32_t k = 0; k < fi.count && top < 0; ++k) {
+  for (int32_t k = 0; k < fi.count; ++k) {
     const HmiFunc& f = hmi_funcs[hmi_funcFIndexs[fi.first + k].func];
+    if (f.target < 0) continue;
+    roots.push_back(f.target);
     if (f.kind != HMI_FUNC_DECK) continue;
-    for (top = f.target; hmi_dobjs[top].parent >= 0;) top = hmi_dobjs[top].parent;
+    int32_t top = f.target;
+    while (hmi_dobjs[top].parent >= 0) top = hmi_dobjs[top].parent;
+    roots.push_back(top);
   }
-  if (top < 0) {
-    p.add(screen + ": " + deck + " drives no deck");
+  if (roots.empty()) {
+    p.add(screen + ": " + deck + " drives nothing");
     return;
   }
   hmi_extents_count = 0;
@@ -824,16 +1011,39 @@ void checkClosed(const std::string& screen, const std::string& deck, Problems& p
   const Snapshot before = take();
   route({deck, 0});
   std::vector<int32_t> left;
-  drawnUnder(top, left);
+  for (int32_t r : roots) drawnUnder(r, left);
+  for (int32_t o : overlaysDrawn()) left.push_back(o);
   const std::string what = screen + ": " + deck + " = 0";
   for (int32_t o : left) {
-    const HmiExtent& b = hmi_dobjs[o].box;
-    p.add(what + " leaves the object at " + std::to_string(b.x0) + ", " + std::to_string(b.y0) + " .. " +
-          std::to_string(b.x1) + ", " + std::to_string(b.y1) + " on layer " +
-          std::to_string(nuvraObjectLayer(o, HMI_REF_DYNAMIC)) + " drawn");
+    p.add(what + " leaves " + boxText(o) + " drawn");
     return;
   }
   checkGone(what, before, p);
+}
+
+// A pop-up shown and hidden over the screen leaves it as it was: the same
+// objects drawn, whatever the system sent as it went.
+void checkPopupRoundTrip(const std::string& screen, const Style& st, Problems& p) {
+  if (st.popup.empty()) return;
+  hmi_extents_count = 0;
+  const std::vector<uint8_t> was = drawnNow();
+  for (const CheckStep& e : st.popup) route({e.name, e.value});
+  const std::vector<uint8_t> is = drawnNow();
+  const std::string what = screen + ": a pop-up shown and hidden";
+  for (int32_t i = 0; i < hmi_dobjs_count; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    if (was[k] == is[k]) continue;
+    p.add(what + (is[k] != 0 ? " leaves " : " takes away ") + boxText(i) +
+          (is[k] != 0 ? ", which was not drawn before" : ""));
+    return;
+  }
+}
+
+// Steps sent to a name the design lacks would change nothing unseen.
+void checkNamed(const std::vector<CheckStep>& steps, Problems& p) {
+  for (const CheckStep& e : steps) {
+    if (nuvraNameToId(e.name.c_str()) < 0) p.add(e.at + ": " + e.name + " is not in the design");
+  }
 }
 
 // The measures asked of a screen that are taken again after every value.
@@ -842,26 +1052,32 @@ void measure(const CheckScreen& s, const Style& st, const std::string& after, st
   if ((s.contrast.least > 0 || s.contrast.dim > 0) && (after.empty() || !s.contrast.settled))
     checkContrast(s.name, s.contrast, seen, p);
   for (const std::string& c : s.chosen) checkChosen(s.name, after, c, st, seen, p);
+  checkChosenListed(s.name, after, s.chosen, st, seen, p);
   if (!s.pages.empty()) checkPages(s.name, after, s.pages, s.pageArea, st, seen, p);
-  // The list's geometry is the screen's as set up; its values only move the cursor.
-  if (s.list && after.empty()) checkList(s.name, after, *s.list, seen, p);
+  checkMarkRows(s.name, after, !s.pages.empty(), st, seen, p);
 }
 
 void checkScreen(const CheckScreen& s, const Snapshot& start, const Style& st, Problems& p) {
   const std::string& screen = s.name;
   restore(start);
-  for (const CheckStep& e : s.setup) {
-    if (nuvraNameToId(e.name.c_str()) < 0) p.add(e.at + ": " + e.name + " is not in the design");
-  }
+  checkNamed(s.setup, p);
   for (const CheckStep& e : s.setup) route({e.name, e.value});
   hmi_extents_count = 0;
   const Snapshot ready = take();
   std::set<std::string> seen;
   if (!s.chosen.empty() && st.chosen.empty()) p.add(screen + ": the check file's style names no chosen mark");
   if (s.pagesGiven && st.lit.colour < 0) p.add(screen + ": the check file's style gives no page marks");
-  if (!s.title.empty()) checkTitle(screen, s.title, st, p);
+  // The screens an overlay is drawn for say so.
+  if (!s.overlay) checkNoOverlay(screen, p);
+  if (!s.title.empty()) {
+    checkTitle(screen, s.title, st, p);
+  } else {
+    checkTitleDeclared(screen, st, p);
+  }
   measure(s, st, "", seen, p);
   for (const CheckTiles& t : s.tiles) checkTiles(screen, t, p);
+  // The list's geometry is the screen's as set up; its values only move the cursor.
+  if (s.list) checkList(screen, *s.list, ready, seen, p);
 
   for (const CheckValues& v : s.values) {
     if (nuvraNameToId(v.name.c_str()) < 0) {
@@ -879,6 +1095,9 @@ void checkScreen(const CheckScreen& s, const Snapshot& start, const Style& st, P
   if (!s.app.empty()) {
     restore(ready);
     checkClosed(screen, s.app, p);
+    restore(ready);
+    checkPopupRoundTrip(screen, st, p);
+    if (!s.overlay) checkNoOverlay(screen + " after a pop-up", p);
   }
 
   for (const CheckTexts& kv : s.texts) {
@@ -978,6 +1197,7 @@ std::vector<std::string> design_check(const DesignCheckInput& in, std::string* f
   }
   for (int32_t i = hmi_dobjs_count - 1; i >= 0; --i) nuvraRecomputeOwnBox(i);
   const Snapshot start = take();
+  checkNamed(file.style.popup, p);
   for (const CheckScreen& s : file.screens) checkScreen(s, start, file.style, p);
   restore(start);
   return p.list;

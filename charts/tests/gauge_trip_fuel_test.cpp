@@ -247,6 +247,29 @@ TEST(TripTimer, APausedTripOpensPausedWithItsHintAndPlaysOnOk) {
   EXPECT_EQ(Values(HMI_ANIM_trip_play_pause), std::vector<uint16_t>{0});
 }
 
+// The language changes on the settings screens, the trip closed; opened
+// again, a paused trip writes its hint in the new language.
+TEST(TripTimer, APausedTripReopensWithItsHintInTheNewLanguage) {
+  OpenApp(2, HMI_APP_TRIP, [](HmiRxDisplayPeriodicData& rx) { rx.TripAPaused = 1; });
+  Rx().KeyBack = 1;
+  Tick();
+  ASSERT_EQ(Sys.openApp, HMI_APP_MAIN_MENU);
+  Rx().KeyBack = 0;
+  Rx().LanguageSetting = 1;  // French
+  Tick();
+  ASSERT_EQ(HmiLngGetLanguage(), HMI_LNG_FRENCH);
+  Rx().KeyNext = 1;  // from "Gauge Mode" to "Trip A / B"
+  Tick();
+  Rx().KeyNext = 0;
+  Tick();
+  Rx().KeyOk = 1;
+  RecordedTick();
+  ASSERT_EQ(Sys.openApp, HMI_APP_TRIP);
+  EXPECT_EQ(Value(HMI_ANIM_trip_play_pause), 2);
+  EXPECT_EQ(Lang(HMI_ANIM_trip_reset_hold_text), 60);
+  EXPECT_EQ(English(60), "Tenir OK r\xE9init");
+}
+
 TEST(TripPages, OpensThePageTheVehicleKept) {
   OpenApp(2, HMI_APP_TRIP, [](HmiRxDisplayPeriodicData& rx) { rx.LastTripPage = 1; });
   EXPECT_EQ(Lang(HMI_ANIM_trip_text), 59);

@@ -105,6 +105,9 @@ void Card(const Lang& l, int panel, uint16_t title, uint16_t line1, uint16_t lin
   value("scroll_bar_deck", 0);
 }
 
+// "On" in use and the cursor on "Off" (selection 2), or "Off" just chosen
+// under the cursor, with the confirmation (3): a line's check is 2 when it is
+// in use and under the cursor, 3 in use elsewhere, 1 otherwise.
 void RearParkAid(const Lang& l, int selection) {
   value("settings_menu_2_rear_park_aid_display", 1);
   value("settings_menu_2_icons", 5);
@@ -112,7 +115,7 @@ void RearParkAid(const Lang& l, int selection) {
   value("settings_menu_2_selection", selection == 3 ? 2 : selection);
   l.text("settings_menu_2_title_text", 180);
   l.text("settings_menu_2_line_1_text", 175);
-  value("settings_menu_2_line_1_check", 3);
+  value("settings_menu_2_line_1_check", selection == 3 ? 1 : 3);
   l.text("settings_menu_2_line_2_text", 177);
   value("settings_menu_2_line_2_check", selection == 3 ? 2 : 1);
   if (selection == 3) {

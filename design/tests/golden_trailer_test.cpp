@@ -15,6 +15,30 @@ using screens::lang;
 using screens::text;
 using screens::value;
 
+// The scroll bar as the graphics task draws it: its configuration, the
+// cursor length less 5 and the cursor's position.
+void scroll_bar(int config, int clip_height, int position) {
+  value("scroll_bar_deck", 1);
+  value("scroll_bar_config", config);
+  value("scroll_bar_cursor_clip_height", clip_height);
+  value("scroll_bar_cursor_position", position);
+}
+
+// The options' and the trailer lists' bar (layout code 4: track 160, four
+// extra slots) over two pages: a cursor of (160 / 6) x 4 = 104, the room
+// left 56, one step of 56 to page 2.
+void two_page_bar(int page) { scroll_bar(2, 99, page == 1 ? 0 : 56); }
+
+// The question page hidden and its lines blanked, as the options and the
+// checklist's type page open.
+void hide_question(int l) {
+  value("main_icons_display", 0);
+  value("truck_apps_deck", 0);
+  lang("connection_1_text", 28, l);
+  lang("connection_2_text", 28, l);
+  lang("connection_3_text", 28, l);
+}
+
 // The status decks of the trailer page, then its options as OK opens them.
 void open_options(int l) {
   screens::hide_all_decks();
@@ -22,11 +46,7 @@ void open_options(int l) {
   value("icons_gears_deck", 1);
   value("odo_deck", 1);
   value("tell_tales_deck", 1);
-  value("main_icons_display", 0);
-  value("truck_apps_deck", 0);
-  lang("connection_1_text", 28, l);
-  lang("connection_2_text", 28, l);
-  lang("connection_3_text", 28, l);
+  hide_question(l);
   value("truck_apps_deck", 9);
   value("trailer_options_icons", 4);
   value("trailer_options_selection", 1);
@@ -35,8 +55,7 @@ void open_options(int l) {
     const std::string line = "trailer_options_line_" + std::to_string(k + 1) + "_text";
     lang(line.c_str(), uint16_t(716 + k), l);
   }
-  value("scroll_bar_deck", 1);
-  value("scroll_bar_config", 2);
+  two_page_bar(1);
   flush();
 }
 
@@ -61,6 +80,7 @@ TEST_P(GoldenTrailer, OptionsSecondPageOnRenameTrailer) {
       const std::string line = "trailer_options_line_" + std::to_string(k + 1) + "_text";
       lang(line.c_str(), uint16_t(718 + k), l);
     }
+    two_page_bar(2);
     flush();
   });
 }
@@ -80,8 +100,7 @@ TEST_P(GoldenTrailer, ChangeActiveTrailerList) {
     text("shared_menu_2_line_2_text", "Horse Box");
     lang("shared_menu_2_line_3_text", 47, l);
     lang("shared_menu_2_line_4_text", 48, l);
-    value("scroll_bar_deck", 1);
-    value("scroll_bar_config", 2);
+    two_page_bar(1);  // five entries with "< New Trailer >"
     value("shared_menu_2_selection", 4);
     value("shared_menu_2_line_1_color", 1);
     value("shared_menu_2_line_2_color", 1);
@@ -212,25 +231,27 @@ TEST_P(GoldenTrailer, NameEditorOnTheThirdCharacter) {
   });
 }
 
-// The connection checklist's type page, the cursor moved to "Fifth Wheel".
+// The connection checklist's type page as OK on the options opens it, the
+// cursor on "Conventional".
+void checklist_types(int l) {
+  open_options(l);
+  value("scroll_bar_deck", 0);
+  hide_question(l);
+  value("shared_menu_1_deck", 1);
+  value("shared_menu_1_icons", 4);
+  value("shared_menu_1_selection", 1);
+  lang("shared_menu_1_title_text", 1, l);
+  lang("shared_menu_1_subtitle_text", 2, l);
+  lang("shared_menu_1_line_1_text", 3, l);
+  lang("shared_menu_1_line_2_text", 4, l);
+  lang("shared_menu_1_line_3_text", 5, l);
+  flush();
+}
+
+// The cursor moved to "Fifth Wheel".
 TEST_P(GoldenTrailer, ChecklistTypePage) {
   expect("checklist_types", [](int l) {
-    open_options(l);
-    value("scroll_bar_deck", 0);
-    value("main_icons_display", 0);
-    value("truck_apps_deck", 0);
-    lang("connection_1_text", 28, l);
-    lang("connection_2_text", 28, l);
-    lang("connection_3_text", 28, l);
-    value("shared_menu_1_deck", 1);
-    value("shared_menu_1_icons", 4);
-    value("shared_menu_1_selection", 1);
-    lang("shared_menu_1_title_text", 1, l);
-    lang("shared_menu_1_subtitle_text", 2, l);
-    lang("shared_menu_1_line_1_text", 3, l);
-    lang("shared_menu_1_line_2_text", 4, l);
-    lang("shared_menu_1_line_3_text", 5, l);
-    flush();
+    checklist_types(l);
     value("shared_menu_1_selection", 2);
     flush();
   });
@@ -238,9 +259,7 @@ TEST_P(GoldenTrailer, ChecklistTypePage) {
 
 // A question page as the checklist enters it (the type page hidden first).
 void question(int l, uint16_t line_1, uint16_t line_2, int icon, int mode) {
-  open_options(l);
-  value("scroll_bar_deck", 0);
-  value("truck_apps_deck", 0);
+  checklist_types(l);
   value("shared_menu_1_deck", 0);
   value("shared_menu_1_icons", 0);
   lang("connection_1_text", line_1, l);
@@ -292,12 +311,19 @@ TEST_P(GoldenTrailer, TowHaulSecondPage) {
     value("truck_apps_deck", 4);
     value("shared_menu_2_deck_opacity", 0);
     value("truck_apps_deck_opacity", 100);
-    value("scroll_bar_deck", 1);
-    value("scroll_bar_config", 0);
     lang("truck_apps_list_title_text", 447, l);
     for (int k = 0; k < 4; ++k) {
       const std::string line = "truck_apps_list_line_" + std::to_string(k + 1) + "_text";
       lang(line.c_str(), uint16_t(625 + k), l);
+    }
+    // Layout code 0 (track 180, four extra slots), page 2: of 7 pages in
+    // English, a cursor of (180 / 11) x 4 = 64, steps of 116 / 6 = 19 and
+    // the remainder 2 added; of 8 in Spanish and French, (180 / 12) x 4 =
+    // 60, steps of 120 / 7 = 17 and the remainder 1.
+    if (l == 0) {
+      scroll_bar(0, 59, 21);
+    } else {
+      scroll_bar(0, 55, 18);
     }
     flush();
   });

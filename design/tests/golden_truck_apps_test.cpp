@@ -15,8 +15,8 @@ using screens::lang;
 using screens::text;
 using screens::value;
 
-// The status decks and the fade-in every page entry sends, on the page's clip.
-void enter_page(int clip, bool off_road_vehicle) {
+// The status decks every entry of the strip sends, on the page's clip.
+void enter_strip(int clip, bool off_road_vehicle) {
   screens::hide_all_decks();
   screens::show_odometer(123456, false);
   value("icons_gears_deck", 1);
@@ -27,6 +27,13 @@ void enter_page(int clip, bool off_road_vehicle) {
   value("truck_apps_deck", 1);
   value("truck_apps_options", off_road_vehicle ? 0 : 1);
   value("truck_apps_clip_xorigin", clip);
+}
+
+// The entry of the angles page (50) or the off-road page (1010): both are
+// sent the off-road page's title, and the sheen's fade-in.
+void enter_page(int clip, bool off_road_vehicle, int l) {
+  lang("truck_apps_off_road_text", 50, l);
+  enter_strip(clip, off_road_vehicle);
   value("truck_apps_alpha_layer", 0);
   value("truck_apps_alpha_layer", 1);
 }
@@ -55,11 +62,10 @@ class GoldenTruckApps : public ::testing::TestWithParam<int> {
 
 TEST_P(GoldenTruckApps, AnglesPageNeedlesOffCentreLockerEngagedFlowMoving) {
   expect("angles", [](int l) {
-    enter_page(50, true);
+    enter_page(50, true, l);
     angle("steering", "30", 75, false);
     angle("pitch", "20", 80, true);
     angle("roll", "12", 48, true);
-    lang("truck_apps_off_road_text", 50, l);
     energy(2, 5);
     lang("truck_apps_ok_text", 51, l);
     value("truck_apps_elocker", 2);
@@ -69,7 +75,7 @@ TEST_P(GoldenTruckApps, AnglesPageNeedlesOffCentreLockerEngagedFlowMoving) {
 
 TEST_P(GoldenTruckApps, AnglesPageInvalidAnglesStillFlow) {
   expect("angles_invalid", [](int l) {
-    enter_page(50, false);
+    enter_page(50, false, l);
     angle("steering", "30", 75, false);
     angle("pitch", "20", 80, true);
     angle("roll", "12", 48, true);
@@ -88,9 +94,8 @@ TEST_P(GoldenTruckApps, AnglesPageInvalidAnglesStillFlow) {
 
 TEST_P(GoldenTruckApps, OffRoadPageModesAndAFourByTwoFrame) {
   expect("off_road", [](int l) {
-    enter_page(1010, true);
+    enter_page(1010, true, l);
     angle("steering", "45", 0, false);
-    lang("truck_apps_off_road_text", 50, l);
     energy(1, 2);
     value("truck_apps_elocker", 2);
     lang("truck_apps_hdc_mode_text", 56, l);    // Overspeed
@@ -102,7 +107,7 @@ TEST_P(GoldenTruckApps, OffRoadPageModesAndAFourByTwoFrame) {
 
 TEST_P(GoldenTruckApps, InformationPageFirstPageWithItsScrollBar) {
   expect("info_page", [](int l) {
-    enter_page(50, false);
+    enter_page(50, false, l);
     flush();
     // Leaving the page fades the overlay out.
     value("truck_apps_alpha_layer", 1);
@@ -134,7 +139,7 @@ TEST_P(GoldenTruckApps, InformationPageFirstPageWithItsScrollBar) {
 // The information menu as OK on page 1 opens it, the cursor moved to line 2.
 TEST_P(GoldenTruckApps, InformationMenuWithItsCursorOnTheSecondEntry) {
   expect("info_menu", [](int l) {
-    enter_page(50, true);
+    enter_page(50, true, l);
     flush();
     value("truck_apps_alpha_layer", 1);
     value("truck_apps_alpha_layer", 0);
@@ -161,7 +166,7 @@ TEST_P(GoldenTruckApps, InformationMenuWithItsCursorOnTheSecondEntry) {
 
 // The trailer information page as it enters each of its states.
 void trailer_page(int l) {
-  enter_page(530, false);
+  enter_strip(530, false);
   lang("truck_apps_trailer_text", 40, l);
   lang("truck_apps_trailer_ok_text", 45, l);
 }

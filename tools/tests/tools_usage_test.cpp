@@ -355,10 +355,19 @@ TEST_F(ToolUsage, TheDesignCompilerRefusesABadCheckFileWithOneLine) {
       {"no_screens.yaml", "languages: [two.txt]\n",
        "no_screens.yaml:1:1: the check file: expected the key screens, found none"},
       {"key.yaml", screen + "    valuez: {t: [0, 1]}\n",
-       "key.yaml:3:5: screens: expected one of the keys app, chosen, contrast, list, pages, screen, setup, texts, "
-       "tiles, title, values, found \"valuez\""},
+       "key.yaml:3:5: screens: expected one of the keys app, chosen, contrast, list, overlay, pages, screen, setup, "
+       "texts, tiles, title, values, found \"valuez\""},
+      {"overlay.yaml", screen + "    overlay: maybe\n",
+       "overlay.yaml:3:14: overlay: expected true or false, found \"maybe\""},
+      // A list names the name that shows its scroll bar, not whether it has one.
+      {"scroll_bar.yaml", screen + "    list: {cursor: c, scroll_bar: true}\n",
+       "scroll_bar.yaml:3:23: list: expected one of the keys bar, cursor, lines, found \"scroll_bar\""},
       {"title.yaml", "style:\n  title: {x: 1, colour: \"#FFFFFF\", font: f}\n" + screen,
        "title.yaml:2:10: title: expected the key y, found none"},
+      {"app_marks.yaml", "style:\n  app_marks: {lit: {colour: \"#3A9BFF\", size: [6, 6]}}\n" + screen,
+       "app_marks.yaml:2:14: app_marks: expected the key dim, found none"},
+      {"popup.yaml", "style:\n  popup: [[warnings_deck, 1], [warnings_deck]]\n" + screen,
+       "popup.yaml:2:31: popup: expected a step [name, value], found a list of 1 entry"},
       {"contrast.yaml", screen + "    contrast: lots\n",
        "contrast.yaml:3:15: contrast: expected a contrast ratio from 0 to 21, found \"lots\""},
       {"screen_name.yaml", "screens:\n  - screen: \"a\\tb\"\n",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/run/tests/program_rig.h"
 #include "runtime/nuvra_route.h"
@@ -71,26 +72,52 @@ TEST_F(ProgramGoldenWarnings, RearParkAidCheckMarkFollowsTheEchoedSetting) {
 }
 
 // A pop-up leaves nothing behind: the screen under a door pop-up that has
-// shown and hidden again is, pixel for pixel, the screen before it (the main
-// menu, and an application with a title bar).
+// shown and hidden again is, pixel for pixel, the screen before it: the main
+// menu, an application with a title bar, and every screen of truck apps and
+// its trailer part (the end of every pop-up sets the sheen's flag whatever
+// is shown).
+struct Field {
+  const char* name;
+  uint32_t value;
+};
+
 struct UnderPopup {
   const char* name;
-  uint32_t last_screen;  // the vehicle's last active screen, opened behind the intro
-  const char* deck;      // shown on that screen
+  bool truck;                        // kTruck's vehicle, then
+  std::vector<Field> vehicle;        // these fields at power-up
+  std::vector<board::vc::Key> keys;  // pressed from the settled screen on, one every kKeyTicks
+  const char* deck;                  // shown on the screen, with its value
+  int card;
 };
+
+// An off-road truck with trailer 1 connected and selected, opened on truck apps.
+const Field kTruck[] = {{"LastActiveScreen", 3},  {"OffRoadEquipped", 1},          {"DrivetrainType", 1},
+                        {"Trailer1Distance", 1234}, {"TrailerBrakeCtrlAvailable", 1}, {"TrailerBrakeGain", 57},
+                        {"TrailerBrakeOutput", 6},  {"TrailerConnected", 1},         {"CurrentConnectedTrailer", 1}};
+constexpr int kKeyTicks = 5;
 
 class ProgramUnderPopup : public ProgramRig, public testing::WithParamInterface<UnderPopup> {
  protected:
   void before_start(board::vc::VehicleController* c) override {
-    ASSERT_TRUE(c->set_field("LastActiveScreen", GetParam().last_screen));
+    if (GetParam().truck) {
+      c->set_trailer_name(1, "Boat Trailer");
+      for (const Field& f : kTruck) ASSERT_TRUE(c->set_field(f.name, f.value)) << f.name;
+    }
+    for (const Field& f : GetParam().vehicle) ASSERT_TRUE(c->set_field(f.name, f.value)) << f.name;
   }
 };
 
 TEST_P(ProgramUnderPopup, TheScreenAfterADoorPopupIsTheScreenBeforeIt) {
   ASSERT_TRUE(started);
-  const int before = kMenuTick;
+  int tick = kMenuTick;
+  for (board::vc::Key k : GetParam().keys) {
+    press(k, tick);
+    tick += kKeyTicks;
+  }
+  const int before = tick + kKeyTicks;
   const display::Picture was = panel_at(before);
-  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), 1);
+  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), GetParam().card);
+  ASSERT_EQ(nuvraCurrentValue("warnings_deck"), 0);
   after_tick(before);
   vc->set_field("DoorAjarBits", 2);
   panel_at(before + 5);
@@ -100,7 +127,7 @@ TEST_P(ProgramUnderPopup, TheScreenAfterADoorPopupIsTheScreenBeforeIt) {
   vc->set_field("DoorAjarBits", 0);
   const display::Picture is = panel_at(before + 60);
   ASSERT_EQ(nuvraCurrentValue("warnings_deck"), 0);
-  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), 1);
+  ASSERT_EQ(nuvraCurrentValue(GetParam().deck), GetParam().card);
   ASSERT_EQ(is.rgb.size(), was.rgb.size());
   int differ = 0, first = -1;
   for (size_t i = 0; i < was.rgb.size(); ++i) {
@@ -112,7 +139,29 @@ TEST_P(ProgramUnderPopup, TheScreenAfterADoorPopupIsTheScreenBeforeIt) {
   EXPECT_EQ(compare_golden(is, std::string("program_after_door_popup_") + GetParam().name), "");
 }
 
-const UnderPopup kUnderPopup[] = {{"main_menu", 0, "main_deck"}, {"fuel_economy", 4, "fuel_deck"}};
+using K = board::vc::Key;
+const UnderPopup kUnderPopup[] = {
+    {"main_menu", false, {{"LastActiveScreen", 0}}, {}, "main_deck", 1},
+    {"fuel_economy", false, {{"LastActiveScreen", 4}}, {}, "fuel_deck", 1},
+    {"truck_apps_off_road", true, {{"LastTruckAppsPage", 0}, {"CurrentConnectedTrailer", 0}}, {}, "truck_apps_clip_xorigin", 1010},
+    {"truck_apps_angles", true, {{"LastTruckAppsPage", 1}, {"CurrentConnectedTrailer", 0}}, {}, "truck_apps_clip_xorigin", 50},
+    {"truck_apps_information_menu", true, {{"LastTruckAppsPage", 1}, {"CurrentConnectedTrailer", 0}}, {K::Ok},
+     "shared_menu_2_deck", 1},
+    {"truck_apps_information_page", true, {{"LastTruckAppsPage", 1}, {"CurrentConnectedTrailer", 0}}, {K::Ok, K::Ok},
+     "truck_apps_deck", 4},
+    {"trailer_information_page", true, {{"LastTruckAppsPage", 2}}, {}, "truck_apps_clip_xorigin", 530},
+    {"trailer_options", true, {{"LastTruckAppsPage", 2}}, {K::Ok}, "truck_apps_deck", 9},
+    {"trailer_active_list", true, {{"LastTruckAppsPage", 2}}, {K::Ok, K::Ok}, "shared_menu_2_deck", 1},
+    {"trailer_checklist_types", true, {{"LastTruckAppsPage", 2}}, {K::Ok, K::Next, K::Ok}, "shared_menu_1_deck", 1},
+    // The second question: the first one's icon blinks.
+    {"trailer_checklist_question", true, {{"LastTruckAppsPage", 2}}, {K::Ok, K::Next, K::Ok, K::Ok, K::Next},
+     "truck_apps_deck", 3},
+    {"trailer_delete_list", true, {{"LastTruckAppsPage", 2}}, {K::Ok, K::Next, K::Next, K::Ok}, "truck_apps_deck", 7},
+    {"trailer_name_editor", true, {{"LastTruckAppsPage", 2}}, {K::Ok, K::Next, K::Next, K::Next, K::Next, K::Ok, K::Ok},
+     "truck_apps_deck", 5},
+    {"trailer_mileage_reset", true, {{"LastTruckAppsPage", 2}},
+     {K::Ok, K::Next, K::Next, K::Next, K::Next, K::Next, K::Ok, K::Ok}, "truck_apps_deck", 6},
+};
 INSTANTIATE_TEST_SUITE_P(Screens, ProgramUnderPopup, testing::ValuesIn(kUnderPopup),
                          [](const testing::TestParamInfo<UnderPopup>& i) { return std::string(i.param.name); });
 
