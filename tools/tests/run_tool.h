@@ -54,8 +54,18 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The tool meets Ctrl-C and SIGTERM as from a terminal, even where this
+  // test was started with them ignored (a background job, nohup, some CI).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  posix_spawnattr_setsigdefault(&attr, &stop_signals);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
+  if (posix_spawn(&pid, args[0], &fa, &attr, args.data(), environ) == 0) {
     int ws = 0;
     bool ended = false;
     if (watch) {
@@ -71,6 +81,7 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
     }
     if (ended || ::waitpid(pid, &ws, 0) == pid) r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
   }
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   ::close(out_fd);
   ::close(err_fd);
