@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -33,6 +34,23 @@ struct ClusterUsage : testing::Test {
   tool_test::Result cluster(std::vector<std::string> args) {
     args.insert(args.begin(), HMI_CLUSTER);
     return tool_test::run(args, dir);
+  }
+  // A clone of the repository as run.sh meets it, with nothing to install or
+  // build: install-deps.sh and cmake (first on PATH) only succeed, and the
+  // clone's hmi_cluster is this build's. The clone's tour is `tour`.
+  void clone_to_run(const std::string& tour) {
+    for (const char* d : {"clone/design/scenarios", "clone/tools", "clone/build/normal/board/run", "stubs"})
+      fs::create_directories(dir + "/" + d);
+    fs::copy_file(fs::path(HMI_SOURCE_DIR) / "run.sh", dir + "/clone/run.sh");
+    write("clone/design/scenarios/tour.txt", tour);
+    for (const char* stub : {"clone/tools/install-deps.sh", "stubs/cmake"}) {
+      write(stub, "#!/bin/sh\nexit 0\n");
+      fs::permissions(dir + "/" + stub, fs::perms::owner_all);
+    }
+    fs::create_symlink(HMI_CLUSTER, dir + "/clone/build/normal/board/run/hmi_cluster");
+    // Each test runs in a process of its own.
+    const char* path = std::getenv("PATH");
+    ::setenv("PATH", (dir + "/stubs:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }
   tool_test::Folder folder;
   const std::string& dir = folder.path;
@@ -156,6 +174,52 @@ TEST_F(ClusterUsage, RunHelpNeedsNoBuild) {
   EXPECT_LT(took, std::chrono::seconds(1));
   EXPECT_EQ((std::set<std::string>{"design", "run.sh"}), files("clone"));
   EXPECT_EQ(std::set<std::string>{"tour.txt"}, files("clone/design/scenarios"));
+}
+
+// Options that only choose the clock, the trace or the length still play the
+// tour with its pictures; a scenario of one's own is played as it is.
+TEST_F(ClusterUsage, RunShPlaysTheTourWithOnlyClockTraceOrLengthOptions) {
+  clone_to_run("0 power 2\n+0 state 9\n500ms field Odometer 5\n");
+  write("mine.txt", "0 power 2\n+0 state 9\n500ms state 9\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string clock;
+    bool trace;
+    bool tour;
+  } cases[] = {
+      {{"--real-time", "--seconds", "1"}, "real", false, true},
+      {{"--virtual", "--seconds", "1"}, "virtual", false, true},
+      {{"--trace", "--real-time", "--seconds", "1"}, "real", true, true},
+      {{"--seconds", "1", "--trace"}, "virtual", true, true},
+      {{"--scenario", "mine.txt", "--seconds", "1"}, "virtual", false, false},
+  };
+  const std::string shots = dir + "/clone/out/run";
+  for (const Case& c : cases) {
+    std::string line = "run.sh";
+    for (const std::string& a : c.args) line += " " + a;
+    fs::remove_all(dir + "/clone/out");
+    std::vector<std::string> argv = {dir + "/clone/run.sh"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const tool_test::Result r = tool_test::run(argv, dir);
+    EXPECT_EQ(0, r.status) << line << "\n" << r.out << r.err;
+    // Steps at 0 and 0.5 s; their pictures 400 ms after them.
+    const std::string head = "hmi_cluster: 2 steps, 1.0 s of board time on the " + c.clock + " clock";
+    if (c.tour) {
+      EXPECT_NE(std::string::npos, r.out.find(head + "; 2 pictures and contact_sheet.png to " + shots + "\n"))
+          << line << "\n" << r.out;
+      EXPECT_TRUE(fs::is_directory(shots)) << line;
+      if (fs::is_directory(shots)) {
+        EXPECT_EQ((std::set<std::string>{"001_line001_power_2_and_1_more.png", "002_line003_field_Odometer_5.png",
+                                         "contact_sheet.png"}),
+                  files("clone/out/run"))
+            << line;
+      }
+    } else {
+      EXPECT_NE(std::string::npos, r.out.find(head + "\n")) << line << "\n" << r.out;
+      EXPECT_FALSE(fs::exists(dir + "/clone/out")) << line;
+    }
+    EXPECT_EQ(c.trace, r.err.find("s link: the link started") != std::string::npos) << line << "\n" << r.err;
+  }
 }
 
 // A name with a quote and a semicolon is a name; the folder holds this run's
