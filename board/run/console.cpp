@@ -47,4 +47,8 @@ void console_line(FILE* out, const std::string& text) {
   funlockfile(out);
 }
 
+std::string counted(size_t n, const std::string& word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
 }  // namespace board::run

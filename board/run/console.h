@@ -15,5 +15,7 @@ void console_take_stdout();
 // `text` on a line of its own on `out`: a newline first when the last byte
 // written on standard output (as taken above) did not end a line.
 void console_line(FILE* out, const std::string& text);
+// "1 step", "2 steps": n and the word, plural unless n is 1.
+std::string counted(size_t n, const std::string& word);
 
 }  // namespace board::run

@@ -66,8 +66,8 @@ bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error)
   }
   if (ec) return fail(error, "cannot clear the output folder " + dir_name + ": " + ec.message());
   if (removed > 0 && progress)
-    console_line(progress, "hmi_cluster: removed " + std::to_string(removed) + " pictures of an earlier run from " +
-                               dir_name);
+    console_line(progress, "hmi_cluster: removed " + counted(static_cast<size_t>(removed), "picture") +
+                               " of an earlier run from " + dir_name);
   return true;
 }
 
@@ -125,6 +125,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
   if (rig->end_ns == 0)
     rig->end_ns = groups.empty() ? kDefaultRunNs : rig->scenario.end_ns + options.settle_ns + 100 * kNsPerMs;
   rig->planned.clear();
+  rig->first_shot_ns = 0;
   rig->steps = 0;
   for (const Group& g : groups) rig->steps += rig->scenario.steps[g.first].at_ns < rig->end_ns;
   if (!options.out_dir.empty()) {
@@ -134,6 +135,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
       uint64_t at = first.at_ns + options.settle_ns;
       // Before the next step changes the picture.
       if (g + 1 < groups.size()) at = std::min(at, rig->scenario.steps[groups[g + 1].first].at_ns - 1);
+      if (g == 0) rig->first_shot_ns = at;
       if (at >= rig->end_ns) break;
       std::vector<std::string> words = first.words;
       if (groups[g].count > 1) words.insert(words.end(), {"and", std::to_string(groups[g].count - 1), "more"});
@@ -146,6 +148,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
     if (groups.empty()) {
       Shot shot;
       shot.at_ns = rig->end_ns - std::min<uint64_t>(rig->end_ns, 100 * kNsPerMs);
+      rig->first_shot_ns = shot.at_ns;
       shot.name = "001_end";
       shot.path = options.out_dir + "/" + shot.name + ".png";
       rig->planned.push_back(shot);
@@ -212,12 +215,13 @@ int run(const Options& options, Rig* rig, int (*program)()) {
         },
         kShotGraceNs);
   }
+  rig->ended_ns = now_ns();
   if (stopped()) {
     rig->stopped = true;
-    rig->stopped_ns = now_ns();
+    rig->stopped_ns = rig->ended_ns;
   }
   int result = 0;
-  program_returned(&result);
+  rig->program_ended = program_returned(&result);
   halt();
   return result;
 }

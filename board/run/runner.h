@@ -45,12 +45,15 @@ struct Rig {
   size_t steps = 0;                // steps (lines at one time) before the end
   std::vector<size_t> step_first;  // each step's first line in scenario.steps
   std::vector<Shot> planned;       // in time order
+  uint64_t first_shot_ns = 0;      // when the first picture is due, planned or not (0: none)
   std::mutex m;
   std::vector<std::string> shots;  // files written, in order
   std::string shot_error;          // the first picture that could not be written
   size_t shots_done = 0;           // written or failed
   bool stopped = false;            // Options::stop ended the run
   uint64_t stopped_ns = 0;         // board time when it did
+  bool program_ended = false;      // the program returned before the run's end
+  uint64_t ended_ns = 0;           // board time when the run ended, however it did
 };
 
 // Checks the options and the scenario, prepares the output folder (made if

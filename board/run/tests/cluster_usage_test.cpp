@@ -76,6 +76,15 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
       {{"--seconds", "1e12"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1e12\"" + hint},
       {{"--seconds", "nan"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"nan\"" + hint},
       {{"--seconds", "0"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"0\"" + hint},
+      // Decimal only: no hexadecimal 16, no exponent, no second point.
+      {{"--seconds", "0x10"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"0x10\"" + hint},
+      {{"--seconds", "1e1"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1e1\"" + hint},
+      {{"--seconds", "1.2.3"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1.2.3\"" + hint},
+      {{"--seconds", " 5"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \" 5\"" + hint},
+      // An option forgotten, not a folder or file so named.
+      {{"--out", "--trace"}, "hmi_cluster: --out needs a value, not the option \"--trace\"" + hint},
+      {{"--scenario", "--out", "shots"}, "hmi_cluster: --scenario needs a value, not the option \"--out\"" + hint},
+      {{"--seconds", "-h"}, "hmi_cluster: --seconds needs a value, not the option \"-h\"" + hint},
       {{"--virtual", "--seconds"}, "hmi_cluster: --seconds needs a value" + hint},
       {{"--out", ""}, "hmi_cluster: --out needs a value" + hint},
       {{"--colour"}, "hmi_cluster: unknown option \"--colour\"" + hint},
@@ -118,6 +127,7 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
     EXPECT_EQ(c.err, r.err) << line;
     EXPECT_EQ("", r.out) << line;
     EXPECT_FALSE(fs::exists(dir + "/shots")) << line;
+    EXPECT_FALSE(fs::exists(dir + "/--trace")) << line;
   }
 }
 
@@ -332,6 +342,72 @@ TEST_F(ClusterUsage, APictureThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ("cannot write " + dir + "/none/a.png: No such file or directory", why);
   EXPECT_TRUE(display::write_png(dir + "/a.png", small, &why));
   EXPECT_EQ(std::set<std::string>{"a.png"}, files(""));
+}
+
+// The first picture is due 400 ms after the first step: a run that ends
+// before it writes no sheet, says why in one line, and ends as the program.
+TEST_F(ClusterUsage, ARunEndingBeforeItsFirstPictureWritesNoSheet) {
+  write("s1.txt", "0 power 2\n+0 state 9\n1s state 9\n");
+  const tool_test::Result r = cluster({"--scenario", "s1.txt", "--out", "o", "--seconds", "0.3"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  EXPECT_NE(std::string::npos, r.out.find("hmi_cluster: 1 step, 0.3 s of board time on the virtual clock\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("hmi_cluster: no pictures in " + dir +
+                                          "/o: the run ended at 0.3 s of board time, before the first was due at "
+                                          "0.4 s\n"))
+      << r.out;
+  EXPECT_EQ(std::set<std::string>{}, files("o"));
+}
+
+// One of a thing is not "1 things".
+TEST_F(ClusterUsage, OneOfEachIsCountedInTheSingular) {
+  write("s.txt", "0 power 2\n+0 state 9\n");
+  fs::create_directory(dir + "/shots");
+  write("shots/001_line001_old.png", "old");
+  const tool_test::Result r = cluster({"--scenario", "s.txt", "--out", "shots"});
+  EXPECT_EQ(0, r.status) << r.err;
+  for (const std::string& line :
+       {"hmi_cluster: removed 1 picture of an earlier run from " + dir + "/shots\n",
+        "hmi_cluster: 1 step, 0.5 s of board time on the virtual clock; 1 picture and contact_sheet.png to " + dir +
+            "/shots\n",
+        "hmi_cluster: wrote 1 picture and " + dir + "/shots/contact_sheet.png\n"})
+    EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+}
+
+// Without --seconds a run lasts its last step and 0.5 s (its picture comes
+// 400 ms after it), 10 s without a scenario; both helps say so alike.
+TEST_F(ClusterUsage, TheDefaultLengthIsTheLastStepAndHalfASecond) {
+  write("one.txt", "0 power 2\n+0 state 9\n");
+  write("two.txt", "0 power 2\n1400ms state 9\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string head;
+  } cases[] = {
+      {{"--scenario", "one.txt"}, "hmi_cluster: 1 step, 0.5 s of board time on the virtual clock\n"},
+      {{"--scenario", "two.txt"}, "hmi_cluster: 2 steps, 1.9 s of board time on the virtual clock\n"},
+      {{}, "hmi_cluster: 0 steps, 10.0 s of board time on the virtual clock\n"},
+  };
+  for (const Case& c : cases) {
+    const tool_test::Result r = cluster(c.args);
+    EXPECT_EQ(0, r.status) << c.head << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(c.head)) << c.head << r.out;
+  }
+  // The "(default: ...)" of the --seconds entry, its lines joined.
+  const auto default_of = [](const std::string& help) {
+    const size_t from = help.find("(default: ", help.find("  --seconds S"));
+    const size_t to = help.find(')', from);
+    if (from == std::string::npos || to == std::string::npos) return std::string("none in\n") + help;
+    std::string text;
+    for (char ch : help.substr(from, to + 1 - from))
+      if (ch != ' ' && ch != '\n') text += ch;
+      else if (!text.empty() && text.back() != ' ') text += ' ';
+    return text;
+  };
+  const tool_test::Result mine = cluster({"--help"});
+  const tool_test::Result run_sh = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
+  EXPECT_EQ("(default: the scenario's last step and 0.5 s for its picture; 10 s without a scenario)",
+            default_of(mine.out));
+  EXPECT_EQ(default_of(mine.out), default_of(run_sh.out));
 }
 
 // Whatever the program printed before them (it ends some lines without a
