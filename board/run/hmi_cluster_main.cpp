@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
     return 2;
   }
-  const std::string out_dir = board::vc::printable(options.out_dir);
+  const std::string out_dir = board::vc::shown_path(options.out_dir);
   // Before any thread starts: a namespace is the process's alone only then.
   const std::string samples = HMI_PART_NUMBER_SAMPLES;
   std::string why;
@@ -226,9 +226,9 @@ int main(int argc, char** argv) {
     }
     done = "wrote " + counted(rig.shots.size(), "picture") + " and ";
     if (written.size() == 1)
-      done += board::vc::printable(written[0]);
+      done += board::vc::shown_path(written[0]);
     else
-      done += counted(written.size(), "contact sheet") + ", " + board::vc::printable(written[0]) + " to " +
+      done += counted(written.size(), "contact sheet") + ", " + board::vc::shown_path(written[0]) + " to " +
               std::filesystem::path(written.back()).filename().string();
   } else if (!options.out_dir.empty()) {
     done = "no pictures";

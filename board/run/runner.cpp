@@ -49,7 +49,7 @@ bool earlier_picture(const std::string& name) {
 
 bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error) {
   namespace fs = std::filesystem;
-  const std::string dir_name = vc::printable(dir);
+  const std::string dir_name = vc::shown_path(dir);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return fail(error, "cannot make the output folder " + dir_name + ": " + ec.message());
@@ -195,7 +195,8 @@ int run(const Options& options, Rig* rig, int (*program)()) {
     // In device context, so the picture is never taken while the engine draws.
     schedule_at(rig->planned[i].at_ns, [rig, i] {
       std::string why;
-      const bool ok = display::write_png(rig->planned[i].path, rig->display->compose(), &why);
+      const std::string shown = vc::shown_path(rig->planned[i].path);
+      const bool ok = display::write_png(rig->planned[i].path, rig->display->compose(), &why, &shown);
       std::lock_guard<std::mutex> g(rig->m);
       if (ok) rig->shots.push_back(rig->planned[i].path);
       else if (rig->shot_error.empty()) rig->shot_error = why;
@@ -237,11 +238,12 @@ bool write_contact_sheets(const std::vector<std::string>& shots, const std::stri
     std::vector<std::pair<std::string, display::Picture>> pictures;
     for (size_t i = first; i < shots.size() && i < first + kPerSheet; ++i) {
       display::Picture p;
-      if (!display::read_png(shots[i], &p)) return fail(error, "cannot read " + vc::printable(shots[i]) + " back");
+      if (!display::read_png(shots[i], &p)) return fail(error, "cannot read " + vc::shown_path(shots[i]) + " back");
       pictures.emplace_back(std::filesystem::path(shots[i]).stem().string(), std::move(p));
     }
     const std::string path = dir + (n == 1 ? "/contact_sheet.png" : "/contact_sheet_" + std::to_string(n) + ".png");
-    if (!display::write_png(path, contact_sheet(pictures, font), error)) return false;
+    const std::string shown = vc::shown_path(path);
+    if (!display::write_png(path, contact_sheet(pictures, font), error, &shown)) return false;
     if (written) written->push_back(path);
   }
   return true;

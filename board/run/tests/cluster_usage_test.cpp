@@ -66,6 +66,14 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
   write("bom.txt", "\xEF\xBB\xBF" "0 power 2\n0 power \x1B[31m9\n");
   write("long.txt", "0 field Odometer " + std::string(10 << 20, '7') + "\n");
   fs::create_directory(dir + "/folder");
+  ASSERT_EQ(0, ::mkfifo((dir + "/fifo").c_str(), 0600));
+  // A terabyte without a newline, on disk as nothing (a hole).
+  write("endless.txt", "");
+  ASSERT_EQ(0, ::truncate((dir + "/endless.txt").c_str(), off_t{1} << 40));
+  const std::string deep = dir + "/" + std::string(5000, 'd');
+  const std::string deep_shown = deep.substr(0, 40) + "..." + std::string(40, 'd');
+  std::string zeros;
+  for (int i = 0; i < 40; ++i) zeros += "\\x00";
   const std::string hint = " (hmi_cluster --help shows the options)\n";
   struct Case {
     std::vector<std::string> args;
@@ -97,6 +105,16 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
       {{"my.txt"}, "hmi_cluster: unknown option \"my.txt\"" + hint},
       {{"--scenario", "missing.txt"}, "hmi_cluster: " + dir + "/missing.txt: cannot open (No such file or directory)\n"},
       {{"--scenario", "folder"}, "hmi_cluster: " + dir + "/folder: a folder, not a scenario file\n"},
+      // Only a regular file is read: no wait for a pipe's writer, no endless device.
+      {{"--scenario", "fifo"}, "hmi_cluster: " + dir + "/fifo: a pipe, not a scenario file\n"},
+      {{"--scenario", "/dev/zero"}, "hmi_cluster: /dev/zero: a device, not a scenario file\n"},
+      {{"--scenario", "/proc/self/mem"}, "hmi_cluster: /proc/self/mem: cannot read (Input/output error)\n"},
+      // Read no further than the longest line.
+      {{"--scenario", "endless.txt"},
+       "hmi_cluster: " + dir + "/endless.txt:1: longer than 65536 bytes, starting \"" + zeros + "...\"\n"},
+      // A long path is shown by its start and its end.
+      {{"--scenario", deep}, "hmi_cluster: " + deep_shown + ": cannot open (File name too long)\n"},
+      {{"--out", deep}, "hmi_cluster: cannot make the output folder " + deep_shown + ": File name too long\n"},
       {{"--scenario", "odomter.txt", "--out", "shots"},
        "hmi_cluster: " + dir + "/odomter.txt:2: no field named \"Odomter\" (nearest: Odometer)\n"},
       {{"--scenario", "period.txt", "--out", "shots"},
