@@ -84,8 +84,11 @@ std::string seconds_text(uint64_t ns) {
   return s + " s";
 }
 
+// One line on standard error.
+void fail_line(const std::string& why) { board::run::console_line(stderr, "hmi_cluster: " + why); }
+
 int bad_usage(const std::string& why) {
-  std::fprintf(stderr, "hmi_cluster: %s (hmi_cluster --help shows the options)\n", why.c_str());
+  fail_line(why + " (hmi_cluster --help shows the options)");
   return 2;
 }
 
@@ -135,7 +138,7 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  board::run::console_take_stdout();
+  board::run::console_take_std_streams();
   board::run::Options options;
   options.clock = board::Clock::Virtual;
   std::set<std::string> given;
@@ -177,12 +180,12 @@ int main(int argc, char** argv) {
   options.stop = &g_stop;
   std::string error;
   if (!enter_build_folder(&error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
   board::run::Rig rig;
   if (!board::run::prepare(options, &rig, &error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
   const std::string out_dir = board::vc::shown_path(options.out_dir);
@@ -198,7 +201,7 @@ int main(int argc, char** argv) {
                                      "namespace (" + why + ")");
   catch_stop_signals();
   if (!board::run::start_board(options, &rig, &error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
   // Nothing here reads the controller's logs.
@@ -214,14 +217,14 @@ int main(int argc, char** argv) {
   const int result = board::run::run(options, &rig, PLATFORM_MAIN);
   std::lock_guard<std::mutex> g(rig.m);
   if (!rig.shot_error.empty()) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", rig.shot_error.c_str());
+    fail_line(rig.shot_error);
     return 1;
   }
   std::string done;
   if (!rig.shots.empty()) {
     std::vector<std::string> written;
     if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error)) {
-      std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+      fail_line(error);
       return 1;
     }
     done = "wrote " + counted(rig.shots.size(), "picture") + " and ";

@@ -333,6 +333,10 @@ TEST_F(ClusterUsage, AFullDiskIsReportedAndLeavesNoPartialFile) {
     EXPECT_TRUE(display::read_png(dir + "/full/" + f, &p)) << f << " is not a whole picture";
     whole += p.width == 480;
   }
+  for (const std::string& f : left) fs::remove(dir + "/full/" + f);
+  write("full/filler", std::string(64 << 10, 'x'));  // as much as fits: the disk is full
+  const tool_test::Result both = tool_test::run(
+      {HMI_CLUSTER, "--virtual", "--scenario", "s.txt", "--out", "full", "--seconds", "0.5"}, dir, {}, true);
   ::umount((dir + "/full").c_str());
   EXPECT_EQ(0u, left.count("contact_sheet.png"));
   EXPECT_LT(left.size(), 5u);
@@ -340,6 +344,10 @@ TEST_F(ClusterUsage, AFullDiskIsReportedAndLeavesNoPartialFile) {
   EXPECT_EQ(1, r.status) << r.out;
   EXPECT_EQ(0u, r.err.find("hmi_cluster: cannot write " + dir + "/full/0")) << r.err;
   EXPECT_NE(r.err.find("No space left on device\n"), std::string::npos) << r.err;
+  // Where one terminal shows both streams, the error line starts a line of
+  // its own, though the run ends while the program is in the middle of one.
+  EXPECT_NE(std::string::npos, both.out.find("\nhmi_cluster: cannot write " + dir + "/full/0")) << both.out;
+  EXPECT_EQ(1, both.status) << both.out;
 }
 
 // Written under a temporary name: a picture libpng refuses, or a folder that
@@ -450,6 +458,29 @@ TEST_F(ClusterUsage, StepLinesStartALineInSteadyColumns) {
   EXPECT_EQ("step 9     8.000s  line 10: field Odometer 8", steps[8]);
   EXPECT_EQ("step 10    9.000s  line 11: field Odometer 9", steps[9]);
   EXPECT_EQ("step 12   11.000s  line 13: field Odometer 11", steps[11]);
+}
+
+// Where one terminal shows both streams (here one file), every line of the
+// board's, on standard output or standard error, starts a line of its own,
+// and none is left looking empty, whatever the program printed before it.
+TEST_F(ClusterUsage, TheBoardsLinesStartALineWhereOnePlaceShowsBothStreams) {
+  write("s.txt", "0 power 2\n+0 state 9\n1s fault refuse 2\n1.2s fault omit-end\n");
+  const tool_test::Result r =
+      tool_test::run({HMI_CLUSTER, "--trace", "--scenario", "s.txt", "--out", "shots", "--seconds", "1.5"}, dir, {}, true);
+  EXPECT_EQ(0, r.status) << r.out;
+  int trace = 0, steps = 0;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    EXPECT_NE(std::string::npos, l.find_first_not_of(" \t")) << "a line that looks empty in\n" << r.out;
+    for (const char* board : {"[board] ", "step ", "hmi_cluster: "}) {
+      const size_t at = l.find(board);
+      EXPECT_TRUE(at == 0 || at == std::string::npos) << l;
+    }
+    trace += l.rfind("[board] ", 0) == 0;
+    steps += l.rfind("step ", 0) == 0;
+  }
+  EXPECT_EQ(3, steps) << r.out;
+  EXPECT_GE(trace, 7) << r.out;  // the start, 2 refusals with their NAK and try, the end left out and what followed
 }
 
 // Ctrl-C in the middle of a run, on either clock: the pictures taken so far
