@@ -49,15 +49,18 @@ const char kUsage[] =
     "  --help           this text\n"
     "Each option is given at most once. Paths are taken from the current folder.\n"
     "Each step is printed as it plays. Ctrl-C stops a run where it is: the pictures\n"
-    "taken so far stay and get their contact sheet.\n"
+    "taken so far stay and get their contact sheet. While the sheets are written,\n"
+    "Ctrl-C stops once the sheet being written is whole.\n"
     "Exit status: the program's, 1 when a picture could not be written, 2 for bad\n"
     "options or a bad scenario, 130 when stopped by Ctrl-C (143 by SIGTERM).\n";
 
 std::atomic<bool> g_stop{false};
-volatile std::sig_atomic_t g_signal = 0;
+std::atomic<unsigned> g_signals{0};  // how many came
+volatile std::sig_atomic_t g_signal = 0;  // the last
 
 void on_signal(int sig) {
   g_signal = sig;
+  g_signals.fetch_add(1);
   g_stop = true;
 }
 
@@ -206,8 +209,7 @@ int main(int argc, char** argv) {
   }
   // Nothing here reads the controller's logs.
   rig.vehicle->keep_logs(false);
-  const size_t per_sheet = size_t(board::run::kSheetColumns) * size_t(board::run::kSheetRows);
-  const size_t sheets = (rig.planned.size() + per_sheet - 1) / per_sheet;
+  const size_t sheets = board::run::contact_sheets_for(rig.planned.size());
   std::string head = "hmi_cluster: " + counted(rig.steps, "step") + ", " + seconds_text(rig.end_ns) +
                      " of board time on the " + (options.clock == board::Clock::Real ? "real" : "virtual") + " clock";
   if (!rig.planned.empty())
@@ -220,32 +222,48 @@ int main(int argc, char** argv) {
     fail_line(rig.shot_error);
     return 1;
   }
+  // A signal that came after the one that stopped the run (any, after a
+  // whole run) stops the sheets once the one being written is whole.
+  const unsigned signals_seen = rig.stopped ? g_signals.load() : 0;
+  const auto stop_sheets = [signals_seen] { return g_signals.load() > signals_seen; };
   std::string done;
   if (!rig.shots.empty()) {
+    const size_t due = board::run::contact_sheets_for(rig.shots.size());
+    board::run::console_line(stdout, "hmi_cluster: writing " +
+                                         (due == 1 ? std::string("the contact sheet") : counted(due, "contact sheet")) +
+                                         " of " + counted(rig.shots.size(), "picture"));
     std::vector<std::string> written;
-    if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error)) {
+    if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error, stop_sheets)) {
       fail_line(error);
       return 1;
     }
     done = "wrote " + counted(rig.shots.size(), "picture") + " and ";
-    if (written.size() == 1)
+    if (written.size() < due) done += std::to_string(written.size()) + " of ";
+    if (written.size() == 1 && due == 1)
       done += board::vc::shown_path(written[0]);
     else
-      done += counted(written.size(), "contact sheet") + ", " + board::vc::shown_path(written[0]) + " to " +
-              std::filesystem::path(written.back()).filename().string();
-  } else if (!options.out_dir.empty()) {
-    done = "no pictures";
+      done += counted(due, "contact sheet") + ", " + board::vc::shown_path(written[0]) +
+              (written.size() == 1 ? "" : " to " + std::filesystem::path(written.back()).filename().string());
+  } else if (!options.out_dir.empty() && rig.stopped) {
+    done = "wrote no pictures";
   }
+  const char* signal_name = g_signal == SIGTERM ? "SIGTERM" : "Ctrl-C";
+  const int signal_status = 128 + (g_signal == SIGTERM ? SIGTERM : SIGINT);
   if (rig.stopped) {
     const size_t played = board::run::steps_played(rig, rig.stopped_ns);
-    std::string where = "hmi_cluster: stopped by " + std::string(g_signal == SIGTERM ? "SIGTERM" : "Ctrl-C") +
-                        " at " + seconds_text(rig.stopped_ns) + " of board time";
+    std::string where = "hmi_cluster: stopped by " + std::string(signal_name) + " at " +
+                        seconds_text(rig.stopped_ns) + " of board time";
     if (!rig.step_first.empty())
       where += played == 0 ? ", before step 1"
                            : ", after step " + std::to_string(played) + " of " + std::to_string(rig.steps) +
                                  " (line " + std::to_string(rig.scenario.steps[rig.step_first[played - 1]].line) + ")";
     board::run::console_line(stdout, where + (done.empty() ? "" : "; " + done));
-    return 128 + (g_signal == SIGTERM ? SIGTERM : SIGINT);
+    return signal_status;
+  }
+  if (!rig.shots.empty() && stop_sheets()) {
+    board::run::console_line(stdout, "hmi_cluster: stopped by " + std::string(signal_name) +
+                                         " after the run, while writing the contact sheets; " + done);
+    return signal_status;
   }
   if (!options.out_dir.empty() && rig.shots.empty()) {
     // Nothing to put on a sheet; the run itself went as asked.

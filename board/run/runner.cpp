@@ -227,12 +227,17 @@ int run(const Options& options, Rig* rig, int (*program)()) {
   return result;
 }
 
+namespace {
+constexpr size_t kPerSheet = size_t(kSheetColumns) * size_t(kSheetRows);
+}  // namespace
+
+size_t contact_sheets_for(size_t pictures) { return (pictures + kPerSheet - 1) / kPerSheet; }
+
 bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
-                          std::vector<std::string>* written, std::string* error) {
+                          std::vector<std::string>* written, std::string* error, const std::function<bool()>& stop) {
   if (shots.empty()) return fail(error, "no pictures for the contact sheet");
   LabelFont font;
   if (!font.open(error)) return false;
-  constexpr size_t kPerSheet = size_t(kSheetColumns) * size_t(kSheetRows);
   // A sheet's pictures at a time, so the run's pictures are never all in memory.
   for (size_t first = 0, n = 1; first < shots.size(); first += kPerSheet, ++n) {
     std::vector<std::pair<std::string, display::Picture>> pictures;
@@ -245,6 +250,7 @@ bool write_contact_sheets(const std::vector<std::string>& shots, const std::stri
     const std::string shown = vc::shown_path(path);
     if (!display::write_png(path, contact_sheet(pictures, font), error, &shown)) return false;
     if (written) written->push_back(path);
+    if (stop && stop()) break;
   }
   return true;
 }

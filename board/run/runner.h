@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -75,9 +76,13 @@ size_t steps_played(const Rig& rig, uint64_t ns);
 // The contact sheets of the screenshots written, as many as they need
 // (kSheetColumns x kSheetRows pictures each): DIR/contact_sheet.png, then
 // contact_sheet_2.png and on; false with the reason when one cannot be
-// written.
+// written. `stop`, when given, is asked after each sheet is whole: true ends
+// the writing there (*written tells how far it came).
 bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
-                          std::vector<std::string>* written, std::string* error);
+                          std::vector<std::string>* written, std::string* error,
+                          const std::function<bool()>& stop = {});
+// How many sheets write_contact_sheets makes of n pictures.
+size_t contact_sheets_for(size_t pictures);
 
 // Screenshot file names: step number, script line, the step's words.
 std::string shot_name(int step, int line, const std::vector<std::string>& words);

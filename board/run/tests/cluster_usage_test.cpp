@@ -518,14 +518,30 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
                              &t, &step, &of, &script_line, &pictures))
         << line;
     EXPECT_EQ(601, of) << line;
-    EXPECT_EQ(step + 1, script_line) << line;  // step 1 is lines 1 and 2
-    EXPECT_GE(step, std::atoi(c.mark + 5)) << line;
+    // The script: step 1 is lines 1 and 2 at 0 s, step k line k + 1 at
+    // (k - 1) * 0.5 s; each picture is taken 0.4 s after its step.
+    const auto step_at = [](int k) { return k <= 1 ? 0.0 : (k - 1) * 0.5; };
+    const double ms = 0.0005;  // the stop's time is told to the millisecond
+    EXPECT_EQ(step + 1, script_line) << line;
+    // The last step line printed before the stop line.
+    int printed = 0;
+    std::istringstream out(r.out.substr(0, at));
+    for (std::string l; std::getline(out, l);) std::sscanf(l.c_str(), "step %d ", &printed);
+    const int mark = std::atoi(c.mark + 5);
+    EXPECT_GE(printed, mark) << line;
+    EXPECT_GE(step, printed) << line;
     EXPECT_LT(step, 601) << line;
-    // The stop comes after the last step played; on the real clock a busy host
-    // may run the steps late, so only the virtual clock bounds it from above.
-    EXPECT_GE(t + 1e-9, (step - 1) * 0.5) << line;
+    EXPECT_GE(t + ms, step_at(printed)) << line;
+    // Every picture before the mark's step was written by the time it printed.
+    EXPECT_GE(pictures, mark - 1) << line;
+    EXPECT_LE(pictures, step) << line;
+    EXPECT_GE(t + ms, step_at(pictures) + 0.4) << line;
+    // The virtual clock stops between events: the next step was not printed,
+    // nor the next picture taken, before their time; a busy host may run the
+    // real clock's events late.
     if (std::string(c.clock) == "--virtual") {
-      EXPECT_LE(t, step * 0.5 + 1e-9) << line;
+      EXPECT_LE(t - ms, step_at(printed + 1)) << line;
+      EXPECT_LE(t - ms, step_at(pictures + 1) + 0.4) << line;
     }
     const int sheets = (pictures + 29) / 30;  // 30 pictures a sheet
     EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " +
@@ -534,8 +550,6 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
                                      "contact_sheet_" + std::to_string(sheets) + ".png"),
               line.substr(line.find("wrote ")))
         << line;
-    EXPECT_GE(pictures, step - 1) << line;
-    EXPECT_LE(pictures, step) << line;
     // The pictures 001 to K, each whole, and one sheet of them; nothing else.
     const std::set<std::string> left = folder.files(std::string("shots") + c.clock);
     EXPECT_EQ(1u, left.count("contact_sheet.png"));
@@ -551,6 +565,87 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
       std::snprintf(name, sizeof name, "%03d_line%03d_field_Odometer_%d.png", k, k + 1, k - 1);
       if (k == 1) std::snprintf(name, sizeof name, "001_line001_power_2_and_1_more.png");
       EXPECT_EQ(1u, left.count(name)) << name;
+    }
+  }
+}
+
+// Ctrl-C while the contact sheets are written, after a whole run or after a
+// first Ctrl-C: the sheet being written is finished, no partial file is
+// left, one line says so, and the exit status is 130.
+TEST_F(ClusterUsage, CtrlCWhileTheSheetsAreWrittenStopsAfterAWholeSheet) {
+  std::string script = "0 power 2\n+0 state 9\n";
+  for (int i = 1; i <= 400; ++i) script += "+50ms field Odometer " + std::to_string(i) + "\n";
+  write("s.txt", script);
+  struct Case {
+    // A step line at which a first Ctrl-C stops the run, with three quarters
+    // of the run still to come (none: the run is whole).
+    const char* first;
+    std::string stop;  // how the stop line begins
+  } cases[] = {
+      {nullptr, "hmi_cluster: stopped by Ctrl-C after the run, while writing the contact sheets; wrote 401 pictures"},
+      {"step 100 ", "hmi_cluster: stopped by Ctrl-C at "},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.first ? "stopped" : "whole";
+    const std::string shots = dir + "/" + name;
+    bool first_sent = c.first == nullptr, sent = false, late = false;
+    int due = 0;  // sheets, from the line that says they are being written
+    const tool_test::Result r = tool_test::run(
+        {HMI_CLUSTER, "--scenario", "s.txt", "--out", shots}, dir, [&](pid_t pid, const std::string& out) {
+          if (!first_sent && out.find(c.first) != std::string::npos) first_sent = ::kill(pid, SIGINT) == 0;
+          const size_t at = out.find("hmi_cluster: writing ");
+          if (!first_sent || sent || at == std::string::npos) return;
+          int pictures = 0;
+          if (std::sscanf(out.c_str() + at, "hmi_cluster: writing %d contact sheets of %d pictures", &due,
+                          &pictures) != 2)
+            due = 1;
+          sent = ::kill(pid, SIGINT) == 0;
+          // The last sheet already whole: the signal may come too late to
+          // show anything.
+          late = fs::exists(shots + (due == 1 ? "/contact_sheet.png"
+                                              : "/contact_sheet_" + std::to_string(due) + ".png"));
+        });
+    ASSERT_TRUE(sent) << name << ": " << r.status << "\n" << r.out << r.err;
+    if (late) {
+      std::printf("%s: the signal came after the last sheet\n", name.c_str());
+      continue;
+    }
+    EXPECT_EQ(130, r.status) << name << "\n" << r.out << r.err;
+    EXPECT_EQ("", r.err) << name;
+    const size_t at = r.out.find(c.stop);
+    ASSERT_NE(std::string::npos, at) << name << "\n" << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    // "...; wrote P pictures and K of N contact sheets, SHOTS/contact_sheet.png
+    // to contact_sheet_K.png" (all N: "N contact sheets, ..."; one: no "to")
+    const size_t wrote = line.find("; wrote ");
+    ASSERT_NE(std::string::npos, wrote) << line;
+    int pictures = 0, sheets = 0, of = 0;
+    const std::string what = line.substr(wrote + 2);
+    ASSERT_EQ(2, std::sscanf(what.c_str(), "wrote %d pictures and %d", &pictures, &sheets)) << line;
+    std::sscanf(what.c_str(), "wrote %*d pictures and %*d of %d", &of);
+    if (of == 0) of = sheets;
+    EXPECT_EQ(due, of) << line;
+    EXPECT_EQ((pictures + 29) / 30, due) << line;  // 30 pictures a sheet
+    EXPECT_GE(sheets, 1) << line;
+    EXPECT_LE(sheets, due) << line;
+    if (c.first) {
+      EXPECT_LT(pictures, 401) << line;
+    } else {
+      EXPECT_EQ(401, pictures) << line;
+    }
+    std::string rest = std::to_string(sheets) + (sheets < due ? " of " + std::to_string(due) : "") + " contact sheets, " +
+                       shots + "/contact_sheet.png";
+    if (sheets > 1) rest += " to contact_sheet_" + std::to_string(sheets) + ".png";
+    EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " + rest, what);
+    // The run's pictures and the sheets written, each whole; nothing else.
+    const std::set<std::string> left = files(name);
+    EXPECT_EQ(static_cast<size_t>(pictures + sheets), left.size()) << line;
+    for (int k = 1; k <= sheets; ++k)
+      EXPECT_EQ(1u, left.count(k == 1 ? "contact_sheet.png" : "contact_sheet_" + std::to_string(k) + ".png")) << k;
+    for (const std::string& f : left) {
+      EXPECT_EQ(std::string::npos, f.find(".part")) << f;
+      display::Picture p;
+      EXPECT_TRUE(display::read_png(shots + "/" + f, &p)) << f << " is not a whole picture";
     }
   }
 }
