@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/devices/display/display.h"
-#include "board/devices/vehicle_controller/scenario.h"
 #include "board/run/contact_sheet.h"
 #include "tools/tests/run_tool.h"
 
@@ -650,24 +651,60 @@ TEST_F(ClusterUsage, CtrlCWhileTheSheetsAreWrittenStopsAfterAWholeSheet) {
   }
 }
 
-// How long a run takes, in run.sh --help and the README, is the tour's own
-// length: hmi_cluster reports the same board time.
+// The tour's steps and the time of its last step, read from the script here:
+// a line's first word is its time (a "+" counts from the line before; units
+// s, ms, the default, us and ns); lines at one time are one step.
+void read_tour(const std::string& text, int* steps, double* last_s) {
+  std::istringstream in(text);
+  double t = 0;
+  *steps = 0;
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream words(l);
+    std::string w;
+    if (!(words >> w) || w[0] == '#') continue;
+    const bool relative = w[0] == '+';
+    if (relative) w.erase(0, 1);
+    const size_t unit_at = w.find_first_not_of("0123456789.");
+    const std::string unit = unit_at == std::string::npos ? "" : w.substr(unit_at);
+    const double scale = unit == "s" ? 1 : unit == "us" ? 1e-6 : unit == "ns" ? 1e-9 : 1e-3;
+    const double at = (relative ? t : 0) + std::stod(w.substr(0, unit_at)) * scale;
+    if (*steps == 0 || at != t) ++*steps;
+    t = at;
+  }
+  *last_s = t;
+}
+
+// The tour's steps and length (its last step and 0.5 s, as the short runs
+// above show) in run.sh --help and the README are the tour's own, and those
+// hmi_cluster reports as it starts the tour.
 TEST_F(ClusterUsage, TheTourLengthInTheHelpAndTheReadmeIsTheTours) {
-  const tool_test::Result r =
-      cluster({"--scenario", std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", "--seconds", "0.1"});
-  ASSERT_EQ(0, r.status) << r.err;
+  const std::string tour = std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt";
+  int steps = 0;
+  double last = 0;
+  read_tour(tool_test::slurp(tour), &steps, &last);
+  ASSERT_GT(steps, 100);
+  const double length = last + 0.5;
+  // "<steps> steps and <seconds> s of board time", told to a tenth.
+  const std::regex told(R"((\d+) steps and (\d+\.\d) s of board time)");
   const tool_test::Result help = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
   ASSERT_EQ(0, help.status) << help.err;
   const std::string readme = tool_test::slurp(std::string(HMI_SOURCE_DIR) + "/README.md");
-  // The tour's steps end at "<T>s end"; the run lasts 0.5 s more.
-  board::vc::Scenario tour;
-  std::string error;
-  ASSERT_TRUE(board::vc::load_scenario(std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", &tour, &error))
-      << error;
-  char length[32];
-  std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(tour.end_ns) / 1e9 + 0.5);
-  EXPECT_NE(std::string::npos, help.out.find(std::string(length) + " of board time")) << length << "\n" << help.out;
-  EXPECT_NE(std::string::npos, readme.find(std::string(length) + " of board time")) << length;
+  for (const auto& [where, text] : {std::pair{"run.sh --help", help.out}, std::pair{"README.md", readme}}) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, told)) << where;
+    EXPECT_EQ(steps, std::stoi(m[1])) << where;
+    EXPECT_NEAR(length, std::stod(m[2]), 0.05 + 1e-9) << where;
+  }
+  // hmi_cluster's own account of the tour, as the run begins (then it is stopped).
+  const std::regex head(R"(hmi_cluster: (\d+) steps, (\d+\.\d+) s of board time on the virtual clock\n)");
+  bool sent = false;
+  const tool_test::Result r = tool_test::run({HMI_CLUSTER, "--scenario", tour}, dir, [&](pid_t pid, const std::string& out) {
+    if (!sent && std::regex_search(out, head)) sent = ::kill(pid, SIGTERM) == 0;
+  });
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.out, m, head)) << r.out;
+  EXPECT_EQ(steps, std::stoi(m[1]));
+  EXPECT_NEAR(length, std::stod(m[2]), 0.0005 + 1e-9);
 }
 
 }  // namespace
