@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -674,6 +674,20 @@ void read_tour(const std::string& text, int* steps, double* last_s) {
   *last_s = t;
 }
 
+// The first "<steps><between><seconds> s of board time" of a text.
+bool told_length(const std::string& text, const std::string& between, int* steps, double* seconds) {
+  for (size_t at = text.find(between); at != std::string::npos; at = text.find(between, at + 1)) {
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(text[from - 1]))) --from;
+    char e = 0;
+    if (from < at && std::sscanf(text.c_str() + at + between.size(), "%lf s of board tim%c", seconds, &e) == 2) {
+      *steps = std::stoi(text.substr(from, at - from));
+      return true;
+    }
+  }
+  return false;
+}
+
 // The tour's steps and length (its last step and 0.5 s, as the short runs
 // above show) in run.sh --help and the README are the tour's own, and those
 // hmi_cluster reports as it starts the tour.
@@ -685,26 +699,28 @@ TEST_F(ClusterUsage, TheTourLengthInTheHelpAndTheReadmeIsTheTours) {
   ASSERT_GT(steps, 100);
   const double length = last + 0.5;
   // "<steps> steps and <seconds> s of board time", told to a tenth.
-  const std::regex told(R"((\d+) steps and (\d+\.\d) s of board time)");
   const tool_test::Result help = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
   ASSERT_EQ(0, help.status) << help.err;
   const std::string readme = tool_test::slurp(std::string(HMI_SOURCE_DIR) + "/README.md");
   for (const auto& [where, text] : {std::pair{"run.sh --help", help.out}, std::pair{"README.md", readme}}) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, told)) << where;
-    EXPECT_EQ(steps, std::stoi(m[1])) << where;
-    EXPECT_NEAR(length, std::stod(m[2]), 0.05 + 1e-9) << where;
+    int told_steps = 0;
+    double told_seconds = 0;
+    ASSERT_TRUE(told_length(text, " steps and ", &told_steps, &told_seconds)) << where;
+    EXPECT_EQ(steps, told_steps) << where;
+    EXPECT_NEAR(length, told_seconds, 0.05 + 1e-9) << where;
   }
-  // hmi_cluster's own account of the tour, as the run begins (then it is stopped).
-  const std::regex head(R"(hmi_cluster: (\d+) steps, (\d+\.\d+) s of board time on the virtual clock\n)");
+  // hmi_cluster's own account of the tour as the run begins, to the
+  // millisecond ("hmi_cluster: <steps> steps, <seconds> s of board time on
+  // the virtual clock"); then it is stopped.
+  int told_steps = 0;
+  double told_seconds = 0;
   bool sent = false;
   const tool_test::Result r = tool_test::run({HMI_CLUSTER, "--scenario", tour}, dir, [&](pid_t pid, const std::string& out) {
-    if (!sent && std::regex_search(out, head)) sent = ::kill(pid, SIGTERM) == 0;
+    if (!sent && told_length(out, " steps, ", &told_steps, &told_seconds)) sent = ::kill(pid, SIGTERM) == 0;
   });
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, head)) << r.out;
-  EXPECT_EQ(steps, std::stoi(m[1]));
-  EXPECT_NEAR(length, std::stod(m[2]), 0.0005 + 1e-9);
+  ASSERT_TRUE(told_length(r.out, " steps, ", &told_steps, &told_seconds)) << r.out;
+  EXPECT_EQ(steps, told_steps);
+  EXPECT_NEAR(length, told_seconds, 0.0005 + 1e-9);
 }
 
 }  // namespace
