@@ -53,6 +53,13 @@ struct ClusterUsage : testing::Test {
     const char* path = std::getenv("PATH");
     ::setenv("PATH", (dir + "/stubs:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   }
+  // Power-up to the main menu, then n steps `every` apart, each a new odometer
+  // reading: step k (from 2) is line k + 1.
+  static std::string odometer_steps(int n, const std::string& every) {
+    std::string script = "0 power 2\n+0 state 9\n";
+    for (int i = 1; i <= n; ++i) script += "+" + every + " field Odometer " + std::to_string(i) + "\n";
+    return script;
+  }
   tool_test::Folder folder;
   const std::string& dir = folder.path;
 };
@@ -488,9 +495,7 @@ TEST_F(ClusterUsage, TheBoardsLinesStartALineWhereOnePlaceShowsBothStreams) {
 // stay whole, their contact sheet is written, no partial file is left, one
 // line says where the run stopped, and the exit status is 130.
 TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
-  std::string script = "0 power 2\n+0 state 9\n";
-  for (int i = 1; i <= 600; ++i) script += "+500ms field Odometer " + std::to_string(i) + "\n";
-  write("long.txt", script);
+  write("long.txt", odometer_steps(600, "500ms"));
   struct Case {
     const char* clock;
     const char* mark;  // a step line: every picture before it is written by then
@@ -574,9 +579,7 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
 // first Ctrl-C: the sheet being written is finished, no partial file is
 // left, one line says so, and the exit status is 130.
 TEST_F(ClusterUsage, CtrlCWhileTheSheetsAreWrittenStopsAfterAWholeSheet) {
-  std::string script = "0 power 2\n+0 state 9\n";
-  for (int i = 1; i <= 400; ++i) script += "+50ms field Odometer " + std::to_string(i) + "\n";
-  write("s.txt", script);
+  write("s.txt", odometer_steps(400, "50ms"));
   struct Case {
     // A step line at which a first Ctrl-C stops the run, with three quarters
     // of the run still to come (none: the run is whole).
