@@ -2,8 +2,9 @@
 # Builds the cluster and runs it on the simulated board, playing the default
 # scenario (design/scenarios/tour.txt) on the simulated vehicle controller in
 # virtual time; a screenshot of every step and their contact sheets go to
-# out/run/. Any options go to the board's executable hmi_cluster instead;
-# paths in them are taken from the folder run.sh is called from.
+# out/run/. Options go to the board's executable hmi_cluster; those that only
+# choose the clock, the trace or the length keep the tour and its pictures.
+# Paths in them are taken from the folder run.sh is called from.
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tour="$repo/design/scenarios/tour.txt"
@@ -37,7 +38,8 @@ usage: run.sh [hmi_cluster options]
 Installs what the host build and run need (Debian packages through apt-get:
 this is the step that changes the system, and only when something is missing),
 builds the board's executable (showing the build's progress) and runs it.
-Without options: the tour design/scenarios/tour.txt, $steps steps and $seconds s of board time,
+Without options, or with only --real-time, --virtual, --trace and --seconds:
+the tour design/scenarios/tour.txt, $steps steps and $seconds s of board time,
 in virtual time (as fast as the host runs it; the pictures are those of a
 real-time run), a screenshot of every step and their contact sheets
 (contact_sheet.png, contact_sheet_2.png, ...) in $repo/out/run/.
@@ -46,7 +48,8 @@ Options (passed to hmi_cluster; paths are taken from the current folder):
   --virtual        the board's virtual clock (the default)
   --scenario FILE  a script for the simulated vehicle controller; the format is
                    described in board/devices/vehicle_controller/SCENARIO.md
-  --seconds S      board time to run (default: the scenario's length)
+  --seconds S      board time to run (default: the scenario's last step and
+                   0.5 s for its picture; 10 s without a scenario)
   --out DIR        one screenshot a step, 400 ms after it, named by step number
                    and script line, and their contact sheets in DIR; earlier
                    pictures in DIR are removed
@@ -107,8 +110,19 @@ if ! cmake --build "$build" -j "$(nproc)" --target hmi_cluster hmi_design_images
   exit 1
 fi
 echo "run.sh: built in $((SECONDS - start)) s"
-if [ $# -eq 0 ]; then
-  set -- --scenario "$tour" --out "$repo/out/run"
+# Options that only choose the clock, the trace or the length still play the
+# tour with its pictures; any other goes to hmi_cluster as it is.
+tour_run=1 value=0
+for a in "$@"; do
+  if [ "$value" -eq 1 ]; then value=0; continue; fi
+  case "$a" in
+    --real-time|--virtual|--trace) ;;
+    --seconds) value=1 ;;
+    *) tour_run=0 ;;
+  esac
+done
+if [ "$tour_run" -eq 1 ]; then
+  set -- --scenario "$tour" --out "$repo/out/run" "$@"
 fi
 echo "run.sh: running hmi_cluster $*"
 exec "$build/board/run/hmi_cluster" "$@"

@@ -23,6 +23,8 @@
 
 namespace {
 
+using board::run::counted;
+
 const char kUsage[] =
     "usage: hmi_cluster [--virtual | --real-time] [--scenario FILE] [--seconds S] [--out DIR] [--trace]\n"
     "       hmi_cluster --fields | --help\n"
@@ -34,8 +36,9 @@ const char kUsage[] =
     "  --scenario FILE  a script for the simulated vehicle controller; every line is\n"
     "                   checked before the run (exit 2 on a mistake). The format:\n"
     "                   board/devices/vehicle_controller/SCENARIO.md\n"
-    "  --seconds S      board time to run, 0 < S <= 86400 (default: the scenario's\n"
-    "                   length and 0.5 s)\n"
+    "  --seconds S      board time to run, in decimal, 0 < S <= 86400 (default: the\n"
+    "                   scenario's last step and 0.5 s for its picture; 10 s without\n"
+    "                   a scenario)\n"
     "  --out DIR        one screenshot a step, 400 ms after it (or just before the next\n"
     "                   step), named by step number and script line, and their\n"
     "                   contact sheet DIR/contact_sheet.png (30 pictures a sheet; then\n"
@@ -46,15 +49,18 @@ const char kUsage[] =
     "  --help           this text\n"
     "Each option is given at most once. Paths are taken from the current folder.\n"
     "Each step is printed as it plays. Ctrl-C stops a run where it is: the pictures\n"
-    "taken so far stay and get their contact sheet.\n"
+    "taken so far stay and get their contact sheet. While the sheets are written,\n"
+    "Ctrl-C stops once the sheet being written is whole.\n"
     "Exit status: the program's, 1 when a picture could not be written, 2 for bad\n"
     "options or a bad scenario, 130 when stopped by Ctrl-C (143 by SIGTERM).\n";
 
 std::atomic<bool> g_stop{false};
-volatile std::sig_atomic_t g_signal = 0;
+std::atomic<unsigned> g_signals{0};  // how many came
+volatile std::sig_atomic_t g_signal = 0;  // the last
 
 void on_signal(int sig) {
   g_signal = sig;
+  g_signals.fetch_add(1);
   g_stop = true;
 }
 
@@ -72,19 +78,32 @@ void catch_stop_signals() {
   }
 }
 
+// To the millisecond, without the zeros after the first decimal: "0.39 s", "10.0 s".
 std::string seconds_text(uint64_t ns) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(ns) / 1e9);
-  return buf;
+  std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(ns) / 1e9);
+  std::string s = buf;
+  while (s.size() > 2 && s.back() == '0' && s[s.size() - 2] != '.') s.pop_back();
+  return s + " s";
 }
 
+// One line on standard error.
+void fail_line(const std::string& why) { board::run::console_line(stderr, "hmi_cluster: " + why); }
+
 int bad_usage(const std::string& why) {
-  std::fprintf(stderr, "hmi_cluster: %s (hmi_cluster --help shows the options)\n", why.c_str());
+  fail_line(why + " (hmi_cluster --help shows the options)");
   return 2;
 }
 
+// Decimal only: digits with at most one point ("0x10" is no number of seconds).
 bool parse_seconds(const std::string& s, uint64_t* ns) {
-  if (s.empty()) return false;
+  size_t digits = 0, points = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(s.c_str(), &end);
@@ -122,7 +141,7 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  board::run::console_take_stdout();
+  board::run::console_take_std_streams();
   board::run::Options options;
   options.clock = board::Clock::Virtual;
   std::set<std::string> given;
@@ -130,6 +149,9 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const bool takes_value = a == "--scenario" || a == "--seconds" || a == "--out";
     if (takes_value && (i + 1 >= argc || argv[i + 1][0] == '\0')) return bad_usage(a + " needs a value");
+    // "--out --trace" is an option forgotten, not a folder named --trace.
+    if (takes_value && (std::strncmp(argv[i + 1], "--", 2) == 0 || std::strcmp(argv[i + 1], "-h") == 0))
+      return bad_usage(a + " needs a value, not the option " + board::vc::quote(argv[i + 1]));
     const bool known = takes_value || a == "--virtual" || a == "--real-time" || a == "--trace";
     if (known && !given.insert(a).second) return bad_usage(a + " is given twice");
     if (given.count("--virtual") && given.count("--real-time")) return bad_usage("--virtual and --real-time: one clock");
@@ -161,15 +183,15 @@ int main(int argc, char** argv) {
   options.stop = &g_stop;
   std::string error;
   if (!enter_build_folder(&error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
   board::run::Rig rig;
   if (!board::run::prepare(options, &rig, &error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
-  const std::string out_dir = board::vc::printable(options.out_dir);
+  const std::string out_dir = board::vc::shown_path(options.out_dir);
   // Before any thread starts: a namespace is the process's alone only then.
   const std::string samples = HMI_PART_NUMBER_SAMPLES;
   std::string why;
@@ -182,54 +204,73 @@ int main(int argc, char** argv) {
                                      "namespace (" + why + ")");
   catch_stop_signals();
   if (!board::run::start_board(options, &rig, &error)) {
-    std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
+    fail_line(error);
     return 2;
   }
   // Nothing here reads the controller's logs.
   rig.vehicle->keep_logs(false);
-  const size_t per_sheet = size_t(board::run::kSheetColumns) * size_t(board::run::kSheetRows);
-  const size_t sheets = (rig.planned.size() + per_sheet - 1) / per_sheet;
-  std::string head = "hmi_cluster: " + std::to_string(rig.steps) + " steps, " + seconds_text(rig.end_ns) +
+  const size_t sheets = board::run::contact_sheets_for(rig.planned.size());
+  std::string head = "hmi_cluster: " + counted(rig.steps, "step") + ", " + seconds_text(rig.end_ns) +
                      " of board time on the " + (options.clock == board::Clock::Real ? "real" : "virtual") + " clock";
-  if (!options.out_dir.empty())
-    head += "; " + std::to_string(rig.planned.size()) + " pictures and " +
-            (sheets == 1 ? std::string("contact_sheet.png") : std::to_string(sheets) + " contact sheets") + " to " +
-            out_dir;
+  if (!rig.planned.empty())
+    head += "; " + counted(rig.planned.size(), "picture") + " and " +
+            (sheets == 1 ? std::string("contact_sheet.png") : counted(sheets, "contact sheet")) + " to " + out_dir;
   board::run::console_line(stdout, head);
   const int result = board::run::run(options, &rig, PLATFORM_MAIN);
   std::lock_guard<std::mutex> g(rig.m);
+  if (!rig.shot_error.empty()) {
+    fail_line(rig.shot_error);
+    return 1;
+  }
+  // A signal that came after the one that stopped the run (any, after a
+  // whole run) stops the sheets once the one being written is whole.
+  const unsigned signals_seen = rig.stopped ? g_signals.load() : 0;
+  const auto stop_sheets = [signals_seen] { return g_signals.load() > signals_seen; };
   std::string done;
-  if (!options.out_dir.empty()) {
-    if (!rig.shot_error.empty()) {
-      std::fprintf(stderr, "hmi_cluster: %s\n", rig.shot_error.c_str());
+  if (!rig.shots.empty()) {
+    const size_t due = board::run::contact_sheets_for(rig.shots.size());
+    board::run::console_line(stdout, "hmi_cluster: writing " +
+                                         (due == 1 ? std::string("the contact sheet") : counted(due, "contact sheet")) +
+                                         " of " + counted(rig.shots.size(), "picture"));
+    std::vector<std::string> written;
+    if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error, stop_sheets)) {
+      fail_line(error);
       return 1;
     }
-    std::vector<std::string> written;
-    if (!rig.shots.empty() || !rig.stopped) {
-      if (!board::run::write_contact_sheets(rig.shots, options.out_dir, &written, &error)) {
-        std::fprintf(stderr, "hmi_cluster: %s\n", error.c_str());
-        return 1;
-      }
-    }
-    done = "wrote " + std::to_string(rig.shots.size()) + " pictures and ";
-    if (written.empty())
-      done += "no contact sheet";
-    else if (written.size() == 1)
-      done += board::vc::printable(written[0]);
+    done = "wrote " + counted(rig.shots.size(), "picture") + " and ";
+    if (written.size() < due) done += std::to_string(written.size()) + " of ";
+    if (written.size() == 1 && due == 1)
+      done += board::vc::shown_path(written[0]);
     else
-      done += std::to_string(written.size()) + " contact sheets, " + board::vc::printable(written[0]) + " to " +
-              std::filesystem::path(written.back()).filename().string();
+      done += counted(due, "contact sheet") + ", " + board::vc::shown_path(written[0]) +
+              (written.size() == 1 ? "" : " to " + std::filesystem::path(written.back()).filename().string());
+  } else if (!options.out_dir.empty() && rig.stopped) {
+    done = "wrote no pictures";
   }
+  const char* signal_name = g_signal == SIGTERM ? "SIGTERM" : "Ctrl-C";
+  const int signal_status = 128 + (g_signal == SIGTERM ? SIGTERM : SIGINT);
   if (rig.stopped) {
     const size_t played = board::run::steps_played(rig, rig.stopped_ns);
-    std::string where = "hmi_cluster: stopped by " + std::string(g_signal == SIGTERM ? "SIGTERM" : "Ctrl-C") +
-                        " at " + seconds_text(rig.stopped_ns) + " of board time";
+    std::string where = "hmi_cluster: stopped by " + std::string(signal_name) + " at " +
+                        seconds_text(rig.stopped_ns) + " of board time";
     if (!rig.step_first.empty())
       where += played == 0 ? ", before step 1"
                            : ", after step " + std::to_string(played) + " of " + std::to_string(rig.steps) +
                                  " (line " + std::to_string(rig.scenario.steps[rig.step_first[played - 1]].line) + ")";
     board::run::console_line(stdout, where + (done.empty() ? "" : "; " + done));
-    return 128 + (g_signal == SIGTERM ? SIGTERM : SIGINT);
+    return signal_status;
+  }
+  if (!rig.shots.empty() && stop_sheets()) {
+    board::run::console_line(stdout, "hmi_cluster: stopped by " + std::string(signal_name) +
+                                         " after the run, while writing the contact sheets; " + done);
+    return signal_status;
+  }
+  if (!options.out_dir.empty() && rig.shots.empty()) {
+    // Nothing to put on a sheet; the run itself went as asked.
+    const bool early = rig.program_ended;
+    done = "no pictures in " + out_dir + ": the " + (early ? "program" : "run") + " ended at " +
+           seconds_text(early ? rig.ended_ns : rig.end_ns) + " of board time, before the first was due at " +
+           seconds_text(rig.first_shot_ns);
   }
   if (!done.empty()) board::run::console_line(stdout, "hmi_cluster: " + done);
   return result;

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "board/devices/vehicle_controller/scenario.h"
+
 namespace board::run {
 
 namespace {
@@ -51,7 +53,7 @@ bool offer_part_numbers(const std::string& samples, const std::vector<std::strin
   used.push_back(cwd.string());
   used.push_back(samples);
   for (const std::string& p : used)
-    if (under_mnt(p)) return fail(why, p + " lies under /mnt");
+    if (under_mnt(p)) return fail(why, board::vc::shown_path(p) + " lies under /mnt");
   if (::geteuid() == 0) {
     if (::unshare(CLONE_NEWNS) != 0) return fail(why, "no mount namespace");
   } else if (!enter_user_namespace()) {
@@ -70,7 +72,7 @@ bool offer_part_numbers(const std::string& samples, const std::vector<std::strin
     } else if (e.is_directory(ec)) {
       fs::create_directory(in_root, ec);
       if (::mount(e.path().c_str(), in_root.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
-        return fail(why, "cannot bind " + e.path().string());
+        return fail(why, "cannot bind " + board::vc::shown_path(e.path().string()));
     }
   }
   fs::create_directory(root + "/mnt", ec);
@@ -83,7 +85,7 @@ bool offer_part_numbers(const std::string& samples, const std::vector<std::strin
   fs::current_path(cwd, ec);
   if (ec) {
     errno = ec.value();
-    return fail(why, "cannot return to " + cwd.string());
+    return fail(why, "cannot return to " + board::vc::shown_path(cwd.string()));
   }
   return true;
 }

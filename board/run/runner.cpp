@@ -49,7 +49,7 @@ bool earlier_picture(const std::string& name) {
 
 bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error) {
   namespace fs = std::filesystem;
-  const std::string dir_name = vc::printable(dir);
+  const std::string dir_name = vc::shown_path(dir);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) return fail(error, "cannot make the output folder " + dir_name + ": " + ec.message());
@@ -66,8 +66,8 @@ bool prepare_out_dir(const std::string& dir, FILE* progress, std::string* error)
   }
   if (ec) return fail(error, "cannot clear the output folder " + dir_name + ": " + ec.message());
   if (removed > 0 && progress)
-    console_line(progress, "hmi_cluster: removed " + std::to_string(removed) + " pictures of an earlier run from " +
-                               dir_name);
+    console_line(progress, "hmi_cluster: removed " + counted(static_cast<size_t>(removed), "picture") +
+                               " of an earlier run from " + dir_name);
   return true;
 }
 
@@ -125,6 +125,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
   if (rig->end_ns == 0)
     rig->end_ns = groups.empty() ? kDefaultRunNs : rig->scenario.end_ns + options.settle_ns + 100 * kNsPerMs;
   rig->planned.clear();
+  rig->first_shot_ns = 0;
   rig->steps = 0;
   for (const Group& g : groups) rig->steps += rig->scenario.steps[g.first].at_ns < rig->end_ns;
   if (!options.out_dir.empty()) {
@@ -134,6 +135,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
       uint64_t at = first.at_ns + options.settle_ns;
       // Before the next step changes the picture.
       if (g + 1 < groups.size()) at = std::min(at, rig->scenario.steps[groups[g + 1].first].at_ns - 1);
+      if (g == 0) rig->first_shot_ns = at;
       if (at >= rig->end_ns) break;
       std::vector<std::string> words = first.words;
       if (groups[g].count > 1) words.insert(words.end(), {"and", std::to_string(groups[g].count - 1), "more"});
@@ -146,6 +148,7 @@ bool prepare(const Options& options, Rig* rig, std::string* error) {
     if (groups.empty()) {
       Shot shot;
       shot.at_ns = rig->end_ns - std::min<uint64_t>(rig->end_ns, 100 * kNsPerMs);
+      rig->first_shot_ns = shot.at_ns;
       shot.name = "001_end";
       shot.path = options.out_dir + "/" + shot.name + ".png";
       rig->planned.push_back(shot);
@@ -192,7 +195,8 @@ int run(const Options& options, Rig* rig, int (*program)()) {
     // In device context, so the picture is never taken while the engine draws.
     schedule_at(rig->planned[i].at_ns, [rig, i] {
       std::string why;
-      const bool ok = display::write_png(rig->planned[i].path, rig->display->compose(), &why);
+      const std::string shown = vc::shown_path(rig->planned[i].path);
+      const bool ok = display::write_png(rig->planned[i].path, rig->display->compose(), &why, &shown);
       std::lock_guard<std::mutex> g(rig->m);
       if (ok) rig->shots.push_back(rig->planned[i].path);
       else if (rig->shot_error.empty()) rig->shot_error = why;
@@ -212,33 +216,41 @@ int run(const Options& options, Rig* rig, int (*program)()) {
         },
         kShotGraceNs);
   }
+  rig->ended_ns = now_ns();
   if (stopped()) {
     rig->stopped = true;
-    rig->stopped_ns = now_ns();
+    rig->stopped_ns = rig->ended_ns;
   }
   int result = 0;
-  program_returned(&result);
+  rig->program_ended = program_returned(&result);
   halt();
   return result;
 }
 
+namespace {
+constexpr size_t kPerSheet = size_t(kSheetColumns) * size_t(kSheetRows);
+}  // namespace
+
+size_t contact_sheets_for(size_t pictures) { return (pictures + kPerSheet - 1) / kPerSheet; }
+
 bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
-                          std::vector<std::string>* written, std::string* error) {
+                          std::vector<std::string>* written, std::string* error, const std::function<bool()>& stop) {
   if (shots.empty()) return fail(error, "no pictures for the contact sheet");
   LabelFont font;
   if (!font.open(error)) return false;
-  constexpr size_t kPerSheet = size_t(kSheetColumns) * size_t(kSheetRows);
   // A sheet's pictures at a time, so the run's pictures are never all in memory.
   for (size_t first = 0, n = 1; first < shots.size(); first += kPerSheet, ++n) {
     std::vector<std::pair<std::string, display::Picture>> pictures;
     for (size_t i = first; i < shots.size() && i < first + kPerSheet; ++i) {
       display::Picture p;
-      if (!display::read_png(shots[i], &p)) return fail(error, "cannot read " + vc::printable(shots[i]) + " back");
+      if (!display::read_png(shots[i], &p)) return fail(error, "cannot read " + vc::shown_path(shots[i]) + " back");
       pictures.emplace_back(std::filesystem::path(shots[i]).stem().string(), std::move(p));
     }
     const std::string path = dir + (n == 1 ? "/contact_sheet.png" : "/contact_sheet_" + std::to_string(n) + ".png");
-    if (!display::write_png(path, contact_sheet(pictures, font), error)) return false;
+    const std::string shown = vc::shown_path(path);
+    if (!display::write_png(path, contact_sheet(pictures, font), error, &shown)) return false;
     if (written) written->push_back(path);
+    if (stop && stop()) break;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,12 +46,15 @@ struct Rig {
   size_t steps = 0;                // steps (lines at one time) before the end
   std::vector<size_t> step_first;  // each step's first line in scenario.steps
   std::vector<Shot> planned;       // in time order
+  uint64_t first_shot_ns = 0;      // when the first picture is due, planned or not (0: none)
   std::mutex m;
   std::vector<std::string> shots;  // files written, in order
   std::string shot_error;          // the first picture that could not be written
   size_t shots_done = 0;           // written or failed
   bool stopped = false;            // Options::stop ended the run
   uint64_t stopped_ns = 0;         // board time when it did
+  bool program_ended = false;      // the program returned before the run's end
+  uint64_t ended_ns = 0;           // board time when the run ended, however it did
 };
 
 // Checks the options and the scenario, prepares the output folder (made if
@@ -72,9 +76,13 @@ size_t steps_played(const Rig& rig, uint64_t ns);
 // The contact sheets of the screenshots written, as many as they need
 // (kSheetColumns x kSheetRows pictures each): DIR/contact_sheet.png, then
 // contact_sheet_2.png and on; false with the reason when one cannot be
-// written.
+// written. `stop`, when given, is asked after each sheet is whole: true ends
+// the writing there (*written tells how far it came).
 bool write_contact_sheets(const std::vector<std::string>& shots, const std::string& dir,
-                          std::vector<std::string>* written, std::string* error);
+                          std::vector<std::string>* written, std::string* error,
+                          const std::function<bool()>& stop = {});
+// How many sheets write_contact_sheets makes of n pictures.
+size_t contact_sheets_for(size_t pictures);
 
 // Screenshot file names: step number, script line, the step's words.
 std::string shot_name(int step, int line, const std::vector<std::string>& words);

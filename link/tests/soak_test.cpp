@@ -36,37 +36,82 @@ struct Findings {
 Findings g_find;
 std::atomic<bool> g_stop{false};
 
-// The payloads of periodic frames the display acknowledged, oldest first.
-std::vector<std::vector<uint8_t>> g_acked;
-size_t g_scanned = 0;
+// The wire as the test reads it, each transfer once, as they come, so that
+// nothing of it is copied whole; the checker and the test's own thread both
+// read it (under g_wire_m).
+struct Wire {
+  size_t next = 0;  // the number of the next transfer to read
+  // The payloads of periodic frames the display acknowledged, oldest first.
+  std::vector<std::vector<uint8_t>> acked;
+  // Runs of one frame sent unacknowledged (see the test's end).
+  std::vector<uint16_t> cur;
+  int run = 0, worst = 0;
+  uint32_t seen_given_up = 0;
+
+  void take(const WireTransfer& t) {
+    if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
+      acked.push_back(t.vc_payload);
+    if (!t.completed) {
+      run = 0;
+      cur.clear();
+      return;
+    }
+    if (t.display_frame.empty()) return;
+    // Every link start sends the same start-up keep-alive afresh, so its bytes
+    // alone cannot tell a resend from a new start; the start-up timeline tests
+    // hold its resends.
+    if (t.display_frame == kStartupKeepAliveFrame) {
+      run = 0;
+      cur.clear();
+      return;
+    }
+    run = (t.display_frame == cur) ? run + 1 : 1;
+    cur = t.display_frame;
+    worst = std::max(worst, run);
+    if (t.vc_answer == 0x5A || run == 5) {
+      if (t.vc_answer != 0x5A) ++seen_given_up;
+      run = 0;
+      cur.clear();
+    }
+  }
+};
+std::mutex g_wire_m;
+Wire g_wire;
 size_t g_last_match = 0;
 
 void note(const std::string& e) {
   if (g_find.errors.size() < 20) g_find.errors.push_back(e);
 }
 
-void scan_wire() {
-  for (const WireTransfer& t : link_rig::vc().transfers_from(g_scanned)) {
-    ++g_scanned;
-    if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
-      g_acked.push_back(t.vc_payload);
+// With g_wire_m held.
+void read_wire_locked() {
+  for (const WireTransfer& t : link_rig::vc().transfers_from(g_wire.next)) {
+    ++g_wire.next;
+    g_wire.take(t);
   }
+}
+
+void read_wire() {
+  std::lock_guard<std::mutex> g(g_wire_m);
+  read_wire_locked();
 }
 
 // Under the data mutex: the raw record is a frame the display acknowledged,
 // never an older one than it held before, and at most one behind the newest
 // (whose completion may still wait for the mutex).
 void check_raw() {
-  scan_wire();
+  std::lock_guard<std::mutex> g(g_wire_m);
+  read_wire_locked();
+  const std::vector<std::vector<uint8_t>>& acked = g_wire.acked;
   std::vector<uint8_t> raw(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH);
-  if (g_acked.empty()) {
+  if (acked.empty()) {
     if (raw != std::vector<uint8_t>(HMI_RX_PERIODIC_LENGTH, 0)) note("raw record set before any good frame");
     return;
   }
-  size_t n = g_acked.size();
+  size_t n = acked.size();
   for (size_t back = 0; back < 3 && back < n; ++back) {
     size_t i = n - 1 - back;
-    if (g_acked[i] == raw) {
+    if (acked[i] == raw) {
       if (i + 1 < g_last_match) note("raw record went back to an older frame");
       g_last_match = i + 1;
       return;
@@ -125,8 +170,13 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   link_rig::Options o;
   o.clock = board::Clock::Real;
   link_rig::start(o);
-  // The checks at the end read every transfer of the run.
-  link_rig::vc().set_log_limit(static_cast<size_t>(seconds) * 1000 + 10000);
+  // The checks read every transfer once, as they come. The log holds as many
+  // as the longest run can move at a thousand a second (ten times what the
+  // wire carries), so that not even a host that stalls the test's threads
+  // for the whole run can have one dropped unread: the planned time
+  // stretched ten times by a busy host (below), a minute and more to settle.
+  const size_t longest_s = static_cast<size_t>(seconds) * 10 + 65;
+  link_rig::vc().set_log_limit(longest_s * 1000);
   static std::atomic<bool> checker_started{false};
   link_rig::call([] {
     checker_started = true;
@@ -145,6 +195,7 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
     link_rig::vc().set_field("Odometer", ++odo);  // every periodic frame differs
     link_rig::vc().set_field("PowerMode", odo & 3);
     if (rng() % 8 == 0) random_fault(rng);
+    read_wire();
     std::this_thread::sleep_for(std::chrono::milliseconds(15 + rng() % 30));
   }
   // Quiet wire, then no more data: the link must settle on the controller's
@@ -162,11 +213,9 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
     link_rig::call([&] { raw.assign(stRxDisplayPeriodicData.data, stRxDisplayPeriodicData.data + HMI_RX_PERIODIC_LENGTH); });
   };
   const auto last_acked = [] {
-    std::vector<uint8_t> last;
-    for (const WireTransfer& t : link_rig::vc().transfers())
-      if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
-        last = t.vc_payload;
-    return last;
+    std::lock_guard<std::mutex> g(g_wire_m);
+    read_wire_locked();
+    return g_wire.acked.empty() ? std::vector<uint8_t>() : g_wire.acked.back();
   };
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (int i = 0; i < 600; ++i) {
@@ -175,8 +224,11 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   MmStatus s = link_rig::mm();
-  std::vector<WireTransfer> wire = link_rig::vc().transfers();
+  const std::vector<uint8_t> last = last_acked();
+  const size_t transfers = link_rig::vc().transfer_count();
   link_rig::finish();
+  // Every transfer of the run was read.
+  EXPECT_EQ(transfers, g_wire.next);
 
   for (const std::string& e : g_find.errors) ADD_FAILURE() << e;
   EXPECT_GE(g_find.samples.load(), samples_wanted);
@@ -188,10 +240,6 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   EXPECT_GT(s.stats.bad_checksum, 0u);
 
   // The settled raw record is the last periodic frame the display acknowledged.
-  std::vector<uint8_t> last;
-  for (const WireTransfer& t : wire)
-    if (t.completed && t.vc_msg == board::vc::kMsgPeriodic && !t.vc_frame_faulty && (t.display_answer & 0xFF) == 0x5A)
-      last = t.vc_payload;
   EXPECT_EQ(last, raw);
 
   // No frame goes out more than five times in a row unacknowledged: a run of
@@ -200,36 +248,9 @@ TEST(LinkSoak, RandomWireFaultsInRealTime) {
   // layer gave the frame up, so an identical frame after it is a fresh one
   // (the same keep-alive, or the same action queued again); the layer must
   // have counted every such give-up.
-  std::vector<uint16_t> cur;
-  int run = 0, worst = 0;
-  uint32_t seen_given_up = 0;
-  for (const WireTransfer& t : wire) {
-    if (!t.completed) {
-      run = 0;
-      cur.clear();
-      continue;
-    }
-    if (t.display_frame.empty()) continue;
-    // Every link start sends the same start-up keep-alive afresh, so its bytes
-    // alone cannot tell a resend from a new start; the start-up timeline tests
-    // hold its resends.
-    if (t.display_frame == kStartupKeepAliveFrame) {
-      run = 0;
-      cur.clear();
-      continue;
-    }
-    run = (t.display_frame == cur) ? run + 1 : 1;
-    cur = t.display_frame;
-    worst = std::max(worst, run);
-    if (t.vc_answer == 0x5A || run == 5) {
-      if (t.vc_answer != 0x5A) ++seen_given_up;
-      run = 0;
-      cur.clear();
-    }
-  }
-  EXPECT_LE(seen_given_up, s.stats.given_up);
-  EXPECT_LE(worst, 5);
-  EXPECT_GE(worst, 1);
+  EXPECT_LE(g_wire.seen_given_up, s.stats.given_up);
+  EXPECT_LE(g_wire.worst, 5);
+  EXPECT_GE(g_wire.worst, 1);
 }
 
 }  // namespace

@@ -37,9 +37,11 @@ inline std::string slurp(const std::string& path) {
 // argv[0] is the program's path; the tool runs in `cwd` (empty: this one).
 // With `watch`, it is called every 5 ms while the tool runs, with the tool's
 // pid and what it printed on standard output so far (it may signal the
-// tool); a tool still running after a minute is then killed.
+// tool); a tool still running after a minute is then killed. With
+// `one_stream`, standard error goes where standard output goes, as on a
+// terminal, and Result::out holds both.
 inline Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
-                  const std::function<void(pid_t, const std::string&)>& watch = {}) {
+                  const std::function<void(pid_t, const std::string&)>& watch = {}, bool one_stream = false) {
   Result r;
   char out_name[] = "/tmp/tool_test_out_XXXXXX";
   char err_name[] = "/tmp/tool_test_err_XXXXXX";
@@ -49,13 +51,23 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, out_fd, 1);
-  posix_spawn_file_actions_adddup2(&fa, err_fd, 2);
+  posix_spawn_file_actions_adddup2(&fa, one_stream ? out_fd : err_fd, 2);
   if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The tool meets Ctrl-C and SIGTERM as from a terminal, even where this
+  // test was started with them ignored (a background job, nohup, some CI).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  posix_spawnattr_setsigdefault(&attr, &stop_signals);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
+  if (posix_spawn(&pid, args[0], &fa, &attr, args.data(), environ) == 0) {
     int ws = 0;
     bool ended = false;
     if (watch) {
@@ -71,6 +83,7 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
     }
     if (ended || ::waitpid(pid, &ws, 0) == pid) r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
   }
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   ::close(out_fd);
   ::close(err_fd);

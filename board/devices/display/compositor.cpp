@@ -106,9 +106,9 @@ bool png_encode(FILE* f, const Picture& p, std::vector<png_byte>& row, PngWriteE
 
 }  // namespace
 
-bool write_png(const std::string& path, const Picture& p, std::string* error) {
+bool write_png(const std::string& path, const Picture& p, std::string* error, const std::string* shown) {
   auto fail = [&](const std::string& why) {
-    if (error) *error = "cannot write " + path + ": " + why;
+    if (error) *error = "cannot write " + (shown ? *shown : path) + ": " + why;
     return false;
   };
   if (p.width <= 0 || p.height <= 0 || p.rgb.size() != size_t(p.width) * size_t(p.height))

@@ -82,8 +82,9 @@ class Controller : public board::Device, private EngineMemory {
 
 // The panel picture helpers: PNG files and comparisons for tests. write_png
 // writes under a temporary name and renames; on failure no file is left and
-// *error says why.
-bool write_png(const std::string& path, const Picture& p, std::string* error = nullptr);
+// *error says why, naming the file as `shown` when given.
+bool write_png(const std::string& path, const Picture& p, std::string* error = nullptr,
+               const std::string* shown = nullptr);
 bool read_png(const std::string& path, Picture* p);
 // Compares two pictures; on a difference writes <stem>_expected.png,
 // <stem>_actual.png and <stem>_diff.png and returns the number of pixels that

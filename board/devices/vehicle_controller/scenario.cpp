@@ -1,5 +1,9 @@
 #include "board/devices/vehicle_controller/scenario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -7,10 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace board::vc {
 
@@ -396,8 +400,9 @@ class Lines {
   explicit Lines(const std::string& text) : text_(&text) {}
   explicit Lines(std::FILE* file) : file_(file), buf_(1 << 16) {}
 
-  // False at the end. *too_long: the line went on past the limit (the rest
-  // of it is skipped).
+  // False at the end, or when the file could not be read (read_error()).
+  // *too_long: the line went on past the limit; a file is read no further
+  // (its "line" may have no end).
   bool next(std::string* line, bool* too_long) {
     line->clear();
     *too_long = false;
@@ -413,17 +418,25 @@ class Lines {
     bool any = false;
     for (;;) {
       if (at_ == have_) {
+        errno = 0;
         have_ = std::fread(buf_.data(), 1, buf_.size(), file_);
         at_ = 0;
-        if (have_ == 0) return any;
+        if (have_ == 0) {
+          if (std::ferror(file_)) read_error_ = errno != 0 ? errno : EIO;
+          return any && read_error_ == 0;
+        }
       }
       any = true;
       const char* from = buf_.data() + at_;
       const void* nl = std::memchr(from, '\n', have_ - at_);
       const size_t take = nl ? static_cast<size_t>(static_cast<const char*>(nl) - from) : have_ - at_;
-      const size_t room = kMaxLineBytes - std::min(line->size(), kMaxLineBytes);
-      if (take > room) *too_long = true;
-      line->append(from, std::min(take, room));
+      const size_t room = kMaxLineBytes - line->size();
+      if (take > room) {
+        line->append(from, room);
+        *too_long = true;
+        return true;
+      }
+      line->append(from, take);
       at_ += take;
       if (nl) {
         ++at_;
@@ -431,6 +444,8 @@ class Lines {
       }
     }
   }
+  // The errno of a failed read (0: none).
+  int read_error() const { return read_error_; }
 
  private:
   const std::string* text_ = nullptr;
@@ -438,6 +453,7 @@ class Lines {
   std::FILE* file_ = nullptr;
   std::vector<char> buf_;
   size_t at_ = 0, have_ = 0;
+  int read_error_ = 0;
 };
 
 bool parse_lines(Lines& lines, Scenario* out, std::string* error, const std::string& source) {
@@ -486,6 +502,8 @@ bool parse_lines(Lines& lines, Scenario* out, std::string* error, const std::str
     s.end_ns = t;
     s.steps.push_back(std::move(step));
   }
+  if (lines.read_error() != 0)
+    return fail(error, (source.empty() ? "" : source + ": ") + "cannot read (" + std::strerror(lines.read_error()) + ")");
   if (s.steps.empty())
     return fail(error, (source.empty() ? "" : source + ": ") +
                            "no steps: every line is empty or a comment (a scenario needs a step, for example \"0 power 2\")");
@@ -501,15 +519,34 @@ bool parse_scenario(const std::string& text, Scenario* out, std::string* error, 
 }
 
 bool load_scenario(const std::string& path, Scenario* out, std::string* error) {
-  const std::string shown = printable(path);
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return fail(error, shown + ": a folder, not a scenario file");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return fail(error, shown + ": cannot open (" + std::strerror(errno) + ")");
+  const std::string shown = shown_path(path);
+  // Opened without waiting, so that a pipe with no writer cannot hold the
+  // run; only a regular file is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(error, shown + ": cannot open (" + std::strerror(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return fail(error, shown + ": cannot open (" + std::strerror(e) + ")");
+  }
+  const char* kind = S_ISDIR(st.st_mode)    ? "a folder"
+                     : S_ISFIFO(st.st_mode) ? "a pipe"
+                     : S_ISSOCK(st.st_mode) ? "a socket"
+                     : !S_ISREG(st.st_mode) ? "a device"
+                                            : nullptr;
+  if (kind != nullptr) {
+    ::close(fd);
+    return fail(error, shown + ": " + kind + ", not a scenario file");
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(::fdopen(fd, "rb"), &std::fclose);
+  if (!f) {
+    ::close(fd);
+    return fail(error, shown + ": cannot open (" + std::strerror(errno) + ")");
+  }
   Lines lines(f.get());
   Scenario s;
   if (!parse_lines(lines, &s, error, shown)) return false;
-  if (std::ferror(f.get())) return fail(error, shown + ": cannot read");
   *out = std::move(s);
   return true;
 }
@@ -592,17 +629,15 @@ bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* er
   return c == "end";
 }
 
-std::string printable(const std::string& text, size_t max_chars) {
-  std::string out;
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++chars) {
-    if (max_chars != 0 && chars == max_chars) {
-      out += "...";
-      break;
-    }
+namespace {
+
+// Calls shown(piece) for each character of the text as a terminal may show
+// it, until shown returns false: a whole UTF-8 sequence of a character that
+// shows stands as it is; any other byte is written as \xNN.
+template <class Shown>
+void for_each_shown(const std::string& text, Shown shown) {
+  for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    // A whole UTF-8 sequence of a character that shows stands as it is; any
-    // other byte is written as \xNN.
     const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1Fu) : len == 3 ? (c & 0x0Fu) : (c & 0x07u);
     bool ok = len > 0 && i + len <= text.size();
@@ -617,17 +652,50 @@ std::string printable(const std::string& text, size_t max_chars) {
     const bool hidden = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || cp == 0xAD ||
                         (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
                         (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+    bool more;
     if (ok && !hidden) {
-      out.append(text, i, len);
+      more = shown(std::string_view(text).substr(i, len));
       i += len;
     } else {
       char esc[8];
       std::snprintf(esc, sizeof esc, "\\x%02X", c);
-      out += esc;
+      more = shown(std::string_view(esc));
       ++i;
     }
+    if (!more) return;
   }
+}
+
+// A long path keeps this many characters of its start and of its end.
+constexpr size_t kPathEndChars = 40;
+
+}  // namespace
+
+std::string printable(const std::string& text, size_t max_chars) {
+  std::string out;
+  size_t chars = 0;
+  for_each_shown(text, [&](std::string_view piece) {
+    if (max_chars != 0 && chars == max_chars) {
+      out += "...";
+      return false;
+    }
+    out += piece;
+    ++chars;
+    return true;
+  });
   return out;
+}
+
+std::string shown_path(const std::string& path) {
+  std::string all;
+  std::vector<size_t> starts;  // where each character begins in `all`
+  for_each_shown(path, [&](std::string_view piece) {
+    starts.push_back(all.size());
+    all += piece;
+    return true;
+  });
+  if (starts.size() <= 2 * kPathEndChars + 3) return all;
+  return all.substr(0, starts[kPathEndChars]) + "..." + all.substr(starts[starts.size() - kPathEndChars]);
 }
 
 std::string quote(const std::string& value) { return "\"" + printable(value, kQuotedChars) + "\""; }

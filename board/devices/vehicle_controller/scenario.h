@@ -36,6 +36,9 @@ bool load_scenario(const std::string& path, Scenario* out, std::string* error);
 std::string printable(const std::string& text, size_t max_chars = 0);
 // A value for an error line: a short printable part of it in double quotes.
 std::string quote(const std::string& value);
+// A path for a message: printable, and a long one cut to its start and its
+// end around "...".
+std::string shown_path(const std::string& path);
 // Applies one step to the controller now; false with a reason when the step
 // would not pass the parser's checks.
 bool apply_step(VehicleController& vc, const ScenarioStep& step, std::string* error);

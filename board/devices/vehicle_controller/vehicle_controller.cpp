@@ -476,6 +476,7 @@ void VehicleController::begin_transfer_locked() {
   }
   x_.rec.vc_msg = msg;
   x_.rec.vc_frame_faulty = faulty;
+  story_.holding = tracing();
 }
 
 void VehicleController::schedule_exchange_locked() {
@@ -654,7 +655,10 @@ void VehicleController::tell_at_locked(uint64_t ns, const char* fmt, ...) {
 void VehicleController::tell_line_locked(uint64_t ns, const char* fmt, std::va_list ap) {
   char text[200];
   std::vsnprintf(text, sizeof text, fmt, ap);
-  trace("%9.3fs link: %s", static_cast<double>(ns) / 1e9, text);
+  if (story_.holding)
+    story_.held.emplace_back(ns, text);
+  else
+    trace("%9.3fs link: %s", static_cast<double>(ns) / 1e9, text);
 }
 
 // The transfer just ended as the display lived it: given up, answered NAK
@@ -662,19 +666,25 @@ void VehicleController::tell_line_locked(uint64_t ns, const char* fmt, std::va_l
 // acknowledgement of it.
 void VehicleController::tell_outcome_locked(bool completed, bool end_omitted) {
   if (!tracing()) return;
+  story_.holding = false;
   const WireTransfer& r = x_.rec;
   const std::vector<uint16_t>& dw = r.display_words;
   const bool sends = !dw.empty() && dw[0] != 0;  // a receive-only transfer has the length word 0
   char name[48] = "frame";
+  bool again = false;
   if (sends) {
     frame_name(dw, name, sizeof name);
     const size_t n = std::min(story_.words.size(), dw.size());
-    const bool again = story_.unconfirmed && n >= 2 && std::equal(dw.begin(), dw.begin() + static_cast<long>(n),
-                                                                  story_.words.begin());
+    again = story_.unconfirmed && n >= 2 &&
+            std::equal(dw.begin(), dw.begin() + static_cast<long>(n), story_.words.begin());
     story_.tries = again ? story_.tries + 1 : 1;
-    if (again) {
-      tell_at_locked(r.start_ns, "the display sends its %s again (try %d)", name, story_.tries);
-    } else if (dw.size() > 2 && (dw[1] >> 8) == kTypeKeepAlive && dw[2] == 0x0101) {
+    if (again) tell_at_locked(r.start_ns, "the display sends its %s again (try %d)", name, story_.tries);
+  }
+  // Then what happened since the transfer's start, in its order.
+  for (const auto& [ns, text] : story_.held) trace("%9.3fs link: %s", static_cast<double>(ns) / 1e9, text.c_str());
+  story_.held.clear();
+  if (sends) {
+    if (!again && dw.size() > 2 && (dw[1] >> 8) == kTypeKeepAlive && dw[2] == 0x0101) {
       tell_locked(story_.started ? "the link restarted: a start-up keep-alive" : "the link started: a start-up keep-alive");
       story_.started = true;
     }

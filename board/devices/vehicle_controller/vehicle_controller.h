@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/devices/serial/serial_link.h"
@@ -215,6 +216,10 @@ class VehicleController : public serial::WirePeer {
     bool started = false;         // a start-up keep-alive went through
     uint64_t end_missing_ns = 0;  // when a transfer ended without its end interrupt (0: none)
     bool line_up = false;         // the display's transfer line, while the controller is mute
+    // What is told while a transfer runs waits for its end: only then is it
+    // known whether the transfer sent a frame again, which is told first.
+    bool holding = false;
+    std::vector<std::pair<uint64_t, std::string>> held;  // board time, text
   };
 
   void begin_transfer_locked();

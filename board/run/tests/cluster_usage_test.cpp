@@ -7,17 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "board/devices/display/display.h"
-#include "board/devices/vehicle_controller/scenario.h"
 #include "board/run/contact_sheet.h"
 #include "tools/tests/run_tool.h"
 
@@ -34,6 +36,30 @@ struct ClusterUsage : testing::Test {
     args.insert(args.begin(), HMI_CLUSTER);
     return tool_test::run(args, dir);
   }
+  // A clone of the repository as run.sh meets it, with nothing to install or
+  // build: install-deps.sh and cmake (first on PATH) only succeed, and the
+  // clone's hmi_cluster is this build's. The clone's tour is `tour`.
+  void clone_to_run(const std::string& tour) {
+    for (const char* d : {"clone/design/scenarios", "clone/tools", "clone/build/normal/board/run", "stubs"})
+      fs::create_directories(dir + "/" + d);
+    fs::copy_file(fs::path(HMI_SOURCE_DIR) / "run.sh", dir + "/clone/run.sh");
+    write("clone/design/scenarios/tour.txt", tour);
+    for (const char* stub : {"clone/tools/install-deps.sh", "stubs/cmake"}) {
+      write(stub, "#!/bin/sh\nexit 0\n");
+      fs::permissions(dir + "/" + stub, fs::perms::owner_all);
+    }
+    fs::create_symlink(HMI_CLUSTER, dir + "/clone/build/normal/board/run/hmi_cluster");
+    // Each test runs in a process of its own.
+    const char* path = std::getenv("PATH");
+    ::setenv("PATH", (dir + "/stubs:" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+  }
+  // Power-up to the main menu, then n steps `every` apart, each a new odometer
+  // reading: step k (from 2) is line k + 1.
+  static std::string odometer_steps(int n, const std::string& every) {
+    std::string script = "0 power 2\n+0 state 9\n";
+    for (int i = 1; i <= n; ++i) script += "+" + every + " field Odometer " + std::to_string(i) + "\n";
+    return script;
+  }
   tool_test::Folder folder;
   const std::string& dir = folder.path;
 };
@@ -48,6 +74,14 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
   write("bom.txt", "\xEF\xBB\xBF" "0 power 2\n0 power \x1B[31m9\n");
   write("long.txt", "0 field Odometer " + std::string(10 << 20, '7') + "\n");
   fs::create_directory(dir + "/folder");
+  ASSERT_EQ(0, ::mkfifo((dir + "/fifo").c_str(), 0600));
+  // A terabyte without a newline, on disk as nothing (a hole).
+  write("endless.txt", "");
+  ASSERT_EQ(0, ::truncate((dir + "/endless.txt").c_str(), off_t{1} << 40));
+  const std::string deep = dir + "/" + std::string(5000, 'd');
+  const std::string deep_shown = deep.substr(0, 40) + "..." + std::string(40, 'd');
+  std::string zeros;
+  for (int i = 0; i < 40; ++i) zeros += "\\x00";
   const std::string hint = " (hmi_cluster --help shows the options)\n";
   struct Case {
     std::vector<std::string> args;
@@ -58,6 +92,15 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
       {{"--seconds", "1e12"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1e12\"" + hint},
       {{"--seconds", "nan"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"nan\"" + hint},
       {{"--seconds", "0"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"0\"" + hint},
+      // Decimal only: no hexadecimal 16, no exponent, no second point.
+      {{"--seconds", "0x10"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"0x10\"" + hint},
+      {{"--seconds", "1e1"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1e1\"" + hint},
+      {{"--seconds", "1.2.3"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \"1.2.3\"" + hint},
+      {{"--seconds", " 5"}, "hmi_cluster: --seconds takes a number of seconds, 0 < S <= 86400, not \" 5\"" + hint},
+      // An option forgotten, not a folder or file so named.
+      {{"--out", "--trace"}, "hmi_cluster: --out needs a value, not the option \"--trace\"" + hint},
+      {{"--scenario", "--out", "shots"}, "hmi_cluster: --scenario needs a value, not the option \"--out\"" + hint},
+      {{"--seconds", "-h"}, "hmi_cluster: --seconds needs a value, not the option \"-h\"" + hint},
       {{"--virtual", "--seconds"}, "hmi_cluster: --seconds needs a value" + hint},
       {{"--out", ""}, "hmi_cluster: --out needs a value" + hint},
       {{"--colour"}, "hmi_cluster: unknown option \"--colour\"" + hint},
@@ -70,6 +113,16 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
       {{"my.txt"}, "hmi_cluster: unknown option \"my.txt\"" + hint},
       {{"--scenario", "missing.txt"}, "hmi_cluster: " + dir + "/missing.txt: cannot open (No such file or directory)\n"},
       {{"--scenario", "folder"}, "hmi_cluster: " + dir + "/folder: a folder, not a scenario file\n"},
+      // Only a regular file is read: no wait for a pipe's writer, no endless device.
+      {{"--scenario", "fifo"}, "hmi_cluster: " + dir + "/fifo: a pipe, not a scenario file\n"},
+      {{"--scenario", "/dev/zero"}, "hmi_cluster: /dev/zero: a device, not a scenario file\n"},
+      {{"--scenario", "/proc/self/mem"}, "hmi_cluster: /proc/self/mem: cannot read (Input/output error)\n"},
+      // Read no further than the longest line.
+      {{"--scenario", "endless.txt"},
+       "hmi_cluster: " + dir + "/endless.txt:1: longer than 65536 bytes, starting \"" + zeros + "...\"\n"},
+      // A long path is shown by its start and its end.
+      {{"--scenario", deep}, "hmi_cluster: " + deep_shown + ": cannot open (File name too long)\n"},
+      {{"--out", deep}, "hmi_cluster: cannot make the output folder " + deep_shown + ": File name too long\n"},
       {{"--scenario", "odomter.txt", "--out", "shots"},
        "hmi_cluster: " + dir + "/odomter.txt:2: no field named \"Odomter\" (nearest: Odometer)\n"},
       {{"--scenario", "period.txt", "--out", "shots"},
@@ -100,6 +153,7 @@ TEST_F(ClusterUsage, BadInputIsOneLineAndStatusTwoWithNothingWritten) {
     EXPECT_EQ(c.err, r.err) << line;
     EXPECT_EQ("", r.out) << line;
     EXPECT_FALSE(fs::exists(dir + "/shots")) << line;
+    EXPECT_FALSE(fs::exists(dir + "/--trace")) << line;
   }
 }
 
@@ -156,6 +210,52 @@ TEST_F(ClusterUsage, RunHelpNeedsNoBuild) {
   EXPECT_LT(took, std::chrono::seconds(1));
   EXPECT_EQ((std::set<std::string>{"design", "run.sh"}), files("clone"));
   EXPECT_EQ(std::set<std::string>{"tour.txt"}, files("clone/design/scenarios"));
+}
+
+// Options that only choose the clock, the trace or the length still play the
+// tour with its pictures; a scenario of one's own is played as it is.
+TEST_F(ClusterUsage, RunShPlaysTheTourWithOnlyClockTraceOrLengthOptions) {
+  clone_to_run("0 power 2\n+0 state 9\n500ms field Odometer 5\n");
+  write("mine.txt", "0 power 2\n+0 state 9\n500ms state 9\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string clock;
+    bool trace;
+    bool tour;
+  } cases[] = {
+      {{"--real-time", "--seconds", "1"}, "real", false, true},
+      {{"--virtual", "--seconds", "1"}, "virtual", false, true},
+      {{"--trace", "--real-time", "--seconds", "1"}, "real", true, true},
+      {{"--seconds", "1", "--trace"}, "virtual", true, true},
+      {{"--scenario", "mine.txt", "--seconds", "1"}, "virtual", false, false},
+  };
+  const std::string shots = dir + "/clone/out/run";
+  for (const Case& c : cases) {
+    std::string line = "run.sh";
+    for (const std::string& a : c.args) line += " " + a;
+    fs::remove_all(dir + "/clone/out");
+    std::vector<std::string> argv = {dir + "/clone/run.sh"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const tool_test::Result r = tool_test::run(argv, dir);
+    EXPECT_EQ(0, r.status) << line << "\n" << r.out << r.err;
+    // Steps at 0 and 0.5 s; their pictures 400 ms after them.
+    const std::string head = "hmi_cluster: 2 steps, 1.0 s of board time on the " + c.clock + " clock";
+    if (c.tour) {
+      EXPECT_NE(std::string::npos, r.out.find(head + "; 2 pictures and contact_sheet.png to " + shots + "\n"))
+          << line << "\n" << r.out;
+      EXPECT_TRUE(fs::is_directory(shots)) << line;
+      if (fs::is_directory(shots)) {
+        EXPECT_EQ((std::set<std::string>{"001_line001_power_2_and_1_more.png", "002_line003_field_Odometer_5.png",
+                                         "contact_sheet.png"}),
+                  files("clone/out/run"))
+            << line;
+      }
+    } else {
+      EXPECT_NE(std::string::npos, r.out.find(head + "\n")) << line << "\n" << r.out;
+      EXPECT_FALSE(fs::exists(dir + "/clone/out")) << line;
+    }
+    EXPECT_EQ(c.trace, r.err.find("s link: the link started") != std::string::npos) << line << "\n" << r.err;
+  }
 }
 
 // A name with a quote and a semicolon is a name; the folder holds this run's
@@ -241,6 +341,10 @@ TEST_F(ClusterUsage, AFullDiskIsReportedAndLeavesNoPartialFile) {
     EXPECT_TRUE(display::read_png(dir + "/full/" + f, &p)) << f << " is not a whole picture";
     whole += p.width == 480;
   }
+  for (const std::string& f : left) fs::remove(dir + "/full/" + f);
+  write("full/filler", std::string(64 << 10, 'x'));  // as much as fits: the disk is full
+  const tool_test::Result both = tool_test::run(
+      {HMI_CLUSTER, "--virtual", "--scenario", "s.txt", "--out", "full", "--seconds", "0.5"}, dir, {}, true);
   ::umount((dir + "/full").c_str());
   EXPECT_EQ(0u, left.count("contact_sheet.png"));
   EXPECT_LT(left.size(), 5u);
@@ -248,6 +352,10 @@ TEST_F(ClusterUsage, AFullDiskIsReportedAndLeavesNoPartialFile) {
   EXPECT_EQ(1, r.status) << r.out;
   EXPECT_EQ(0u, r.err.find("hmi_cluster: cannot write " + dir + "/full/0")) << r.err;
   EXPECT_NE(r.err.find("No space left on device\n"), std::string::npos) << r.err;
+  // Where one terminal shows both streams, the error line starts a line of
+  // its own, though the run ends while the program is in the middle of one.
+  EXPECT_NE(std::string::npos, both.out.find("\nhmi_cluster: cannot write " + dir + "/full/0")) << both.out;
+  EXPECT_EQ(1, both.status) << both.out;
 }
 
 // Written under a temporary name: a picture libpng refuses, or a folder that
@@ -268,6 +376,72 @@ TEST_F(ClusterUsage, APictureThatCannotBeWrittenLeavesNoFile) {
   EXPECT_EQ("cannot write " + dir + "/none/a.png: No such file or directory", why);
   EXPECT_TRUE(display::write_png(dir + "/a.png", small, &why));
   EXPECT_EQ(std::set<std::string>{"a.png"}, files(""));
+}
+
+// The first picture is due 400 ms after the first step: a run that ends
+// before it writes no sheet, says why in one line, and ends as the program.
+TEST_F(ClusterUsage, ARunEndingBeforeItsFirstPictureWritesNoSheet) {
+  write("s1.txt", "0 power 2\n+0 state 9\n1s state 9\n");
+  const tool_test::Result r = cluster({"--scenario", "s1.txt", "--out", "o", "--seconds", "0.3"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  EXPECT_NE(std::string::npos, r.out.find("hmi_cluster: 1 step, 0.3 s of board time on the virtual clock\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("hmi_cluster: no pictures in " + dir +
+                                          "/o: the run ended at 0.3 s of board time, before the first was due at "
+                                          "0.4 s\n"))
+      << r.out;
+  EXPECT_EQ(std::set<std::string>{}, files("o"));
+}
+
+// One of a thing is not "1 things".
+TEST_F(ClusterUsage, OneOfEachIsCountedInTheSingular) {
+  write("s.txt", "0 power 2\n+0 state 9\n");
+  fs::create_directory(dir + "/shots");
+  write("shots/001_line001_old.png", "old");
+  const tool_test::Result r = cluster({"--scenario", "s.txt", "--out", "shots"});
+  EXPECT_EQ(0, r.status) << r.err;
+  for (const std::string& line :
+       {"hmi_cluster: removed 1 picture of an earlier run from " + dir + "/shots\n",
+        "hmi_cluster: 1 step, 0.5 s of board time on the virtual clock; 1 picture and contact_sheet.png to " + dir +
+            "/shots\n",
+        "hmi_cluster: wrote 1 picture and " + dir + "/shots/contact_sheet.png\n"})
+    EXPECT_NE(std::string::npos, r.out.find(line)) << line << r.out;
+}
+
+// Without --seconds a run lasts its last step and 0.5 s (its picture comes
+// 400 ms after it), 10 s without a scenario; both helps say so alike.
+TEST_F(ClusterUsage, TheDefaultLengthIsTheLastStepAndHalfASecond) {
+  write("one.txt", "0 power 2\n+0 state 9\n");
+  write("two.txt", "0 power 2\n1400ms state 9\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string head;
+  } cases[] = {
+      {{"--scenario", "one.txt"}, "hmi_cluster: 1 step, 0.5 s of board time on the virtual clock\n"},
+      {{"--scenario", "two.txt"}, "hmi_cluster: 2 steps, 1.9 s of board time on the virtual clock\n"},
+      {{}, "hmi_cluster: 0 steps, 10.0 s of board time on the virtual clock\n"},
+  };
+  for (const Case& c : cases) {
+    const tool_test::Result r = cluster(c.args);
+    EXPECT_EQ(0, r.status) << c.head << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(c.head)) << c.head << r.out;
+  }
+  // The "(default: ...)" of the --seconds entry, its lines joined.
+  const auto default_of = [](const std::string& help) {
+    const size_t from = help.find("(default: ", help.find("  --seconds S"));
+    const size_t to = help.find(')', from);
+    if (from == std::string::npos || to == std::string::npos) return std::string("none in\n") + help;
+    std::string text;
+    for (char ch : help.substr(from, to + 1 - from))
+      if (ch != ' ' && ch != '\n') text += ch;
+      else if (!text.empty() && text.back() != ' ') text += ' ';
+    return text;
+  };
+  const tool_test::Result mine = cluster({"--help"});
+  const tool_test::Result run_sh = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
+  EXPECT_EQ("(default: the scenario's last step and 0.5 s for its picture; 10 s without a scenario)",
+            default_of(mine.out));
+  EXPECT_EQ(default_of(mine.out), default_of(run_sh.out));
 }
 
 // Whatever the program printed before them (it ends some lines without a
@@ -294,13 +468,34 @@ TEST_F(ClusterUsage, StepLinesStartALineInSteadyColumns) {
   EXPECT_EQ("step 12   11.000s  line 13: field Odometer 11", steps[11]);
 }
 
+// Where one terminal shows both streams (here one file), every line of the
+// board's, on standard output or standard error, starts a line of its own,
+// and none is left looking empty, whatever the program printed before it.
+TEST_F(ClusterUsage, TheBoardsLinesStartALineWhereOnePlaceShowsBothStreams) {
+  write("s.txt", "0 power 2\n+0 state 9\n1s fault refuse 2\n1.2s fault omit-end\n");
+  const tool_test::Result r =
+      tool_test::run({HMI_CLUSTER, "--trace", "--scenario", "s.txt", "--out", "shots", "--seconds", "1.5"}, dir, {}, true);
+  EXPECT_EQ(0, r.status) << r.out;
+  int trace = 0, steps = 0;
+  std::istringstream lines(r.out);
+  for (std::string l; std::getline(lines, l);) {
+    EXPECT_NE(std::string::npos, l.find_first_not_of(" \t")) << "a line that looks empty in\n" << r.out;
+    for (const char* board : {"[board] ", "step ", "hmi_cluster: "}) {
+      const size_t at = l.find(board);
+      EXPECT_TRUE(at == 0 || at == std::string::npos) << l;
+    }
+    trace += l.rfind("[board] ", 0) == 0;
+    steps += l.rfind("step ", 0) == 0;
+  }
+  EXPECT_EQ(3, steps) << r.out;
+  EXPECT_GE(trace, 7) << r.out;  // the start, 2 refusals with their NAK and try, the end left out and what followed
+}
+
 // Ctrl-C in the middle of a run, on either clock: the pictures taken so far
 // stay whole, their contact sheet is written, no partial file is left, one
 // line says where the run stopped, and the exit status is 130.
 TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
-  std::string script = "0 power 2\n+0 state 9\n";
-  for (int i = 1; i <= 600; ++i) script += "+500ms field Odometer " + std::to_string(i) + "\n";
-  write("long.txt", script);
+  write("long.txt", odometer_steps(600, "500ms"));
   struct Case {
     const char* clock;
     const char* mark;  // a step line: every picture before it is written by then
@@ -329,14 +524,30 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
                              &t, &step, &of, &script_line, &pictures))
         << line;
     EXPECT_EQ(601, of) << line;
-    EXPECT_EQ(step + 1, script_line) << line;  // step 1 is lines 1 and 2
-    EXPECT_GE(step, std::atoi(c.mark + 5)) << line;
+    // The script: step 1 is lines 1 and 2 at 0 s, step k line k + 1 at
+    // (k - 1) * 0.5 s; each picture is taken 0.4 s after its step.
+    const auto step_at = [](int k) { return k <= 1 ? 0.0 : (k - 1) * 0.5; };
+    const double ms = 0.0005;  // the stop's time is told to the millisecond
+    EXPECT_EQ(step + 1, script_line) << line;
+    // The last step line printed before the stop line.
+    int printed = 0;
+    std::istringstream out(r.out.substr(0, at));
+    for (std::string l; std::getline(out, l);) std::sscanf(l.c_str(), "step %d ", &printed);
+    const int mark = std::atoi(c.mark + 5);
+    EXPECT_GE(printed, mark) << line;
+    EXPECT_GE(step, printed) << line;
     EXPECT_LT(step, 601) << line;
-    // The stop comes after the last step played; on the real clock a busy host
-    // may run the steps late, so only the virtual clock bounds it from above.
-    EXPECT_GE(t + 1e-9, (step - 1) * 0.5) << line;
+    EXPECT_GE(t + ms, step_at(printed)) << line;
+    // Every picture before the mark's step was written by the time it printed.
+    EXPECT_GE(pictures, mark - 1) << line;
+    EXPECT_LE(pictures, step) << line;
+    EXPECT_GE(t + ms, step_at(pictures) + 0.4) << line;
+    // The virtual clock stops between events: the next step was not printed,
+    // nor the next picture taken, before their time; a busy host may run the
+    // real clock's events late.
     if (std::string(c.clock) == "--virtual") {
-      EXPECT_LE(t, step * 0.5 + 1e-9) << line;
+      EXPECT_LE(t - ms, step_at(printed + 1)) << line;
+      EXPECT_LE(t - ms, step_at(pictures + 1) + 0.4) << line;
     }
     const int sheets = (pictures + 29) / 30;  // 30 pictures a sheet
     EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " +
@@ -345,8 +556,6 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
                                      "contact_sheet_" + std::to_string(sheets) + ".png"),
               line.substr(line.find("wrote ")))
         << line;
-    EXPECT_GE(pictures, step - 1) << line;
-    EXPECT_LE(pictures, step) << line;
     // The pictures 001 to K, each whole, and one sheet of them; nothing else.
     const std::set<std::string> left = folder.files(std::string("shots") + c.clock);
     EXPECT_EQ(1u, left.count("contact_sheet.png"));
@@ -366,24 +575,155 @@ TEST_F(ClusterUsage, CtrlCStopsARunAndKeepsItsPictures) {
   }
 }
 
-// How long a run takes, in run.sh --help and the README, is the tour's own
-// length: hmi_cluster reports the same board time.
+// Ctrl-C while the contact sheets are written, after a whole run or after a
+// first Ctrl-C: the sheet being written is finished, no partial file is
+// left, one line says so, and the exit status is 130.
+TEST_F(ClusterUsage, CtrlCWhileTheSheetsAreWrittenStopsAfterAWholeSheet) {
+  write("s.txt", odometer_steps(400, "50ms"));
+  struct Case {
+    // A step line at which a first Ctrl-C stops the run, with three quarters
+    // of the run still to come (none: the run is whole).
+    const char* first;
+    std::string stop;  // how the stop line begins
+  } cases[] = {
+      {nullptr, "hmi_cluster: stopped by Ctrl-C after the run, while writing the contact sheets; wrote 401 pictures"},
+      {"step 100 ", "hmi_cluster: stopped by Ctrl-C at "},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.first ? "stopped" : "whole";
+    const std::string shots = dir + "/" + name;
+    bool first_sent = c.first == nullptr, sent = false, late = false;
+    int due = 0;  // sheets, from the line that says they are being written
+    const tool_test::Result r = tool_test::run(
+        {HMI_CLUSTER, "--scenario", "s.txt", "--out", shots}, dir, [&](pid_t pid, const std::string& out) {
+          if (!first_sent && out.find(c.first) != std::string::npos) first_sent = ::kill(pid, SIGINT) == 0;
+          const size_t at = out.find("hmi_cluster: writing ");
+          if (!first_sent || sent || at == std::string::npos) return;
+          int pictures = 0;
+          if (std::sscanf(out.c_str() + at, "hmi_cluster: writing %d contact sheets of %d pictures", &due,
+                          &pictures) != 2)
+            due = 1;
+          sent = ::kill(pid, SIGINT) == 0;
+          // The last sheet already whole: the signal may come too late to
+          // show anything.
+          late = fs::exists(shots + (due == 1 ? "/contact_sheet.png"
+                                              : "/contact_sheet_" + std::to_string(due) + ".png"));
+        });
+    ASSERT_TRUE(sent) << name << ": " << r.status << "\n" << r.out << r.err;
+    if (late) {
+      std::printf("%s: the signal came after the last sheet\n", name.c_str());
+      continue;
+    }
+    EXPECT_EQ(130, r.status) << name << "\n" << r.out << r.err;
+    EXPECT_EQ("", r.err) << name;
+    const size_t at = r.out.find(c.stop);
+    ASSERT_NE(std::string::npos, at) << name << "\n" << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    // "...; wrote P pictures and K of N contact sheets, SHOTS/contact_sheet.png
+    // to contact_sheet_K.png" (all N: "N contact sheets, ..."; one: no "to")
+    const size_t wrote = line.find("; wrote ");
+    ASSERT_NE(std::string::npos, wrote) << line;
+    int pictures = 0, sheets = 0, of = 0;
+    const std::string what = line.substr(wrote + 2);
+    ASSERT_EQ(2, std::sscanf(what.c_str(), "wrote %d pictures and %d", &pictures, &sheets)) << line;
+    std::sscanf(what.c_str(), "wrote %*d pictures and %*d of %d", &of);
+    if (of == 0) of = sheets;
+    EXPECT_EQ(due, of) << line;
+    EXPECT_EQ((pictures + 29) / 30, due) << line;  // 30 pictures a sheet
+    EXPECT_GE(sheets, 1) << line;
+    EXPECT_LE(sheets, due) << line;
+    if (c.first) {
+      EXPECT_LT(pictures, 401) << line;
+    } else {
+      EXPECT_EQ(401, pictures) << line;
+    }
+    std::string rest = std::to_string(sheets) + (sheets < due ? " of " + std::to_string(due) : "") + " contact sheets, " +
+                       shots + "/contact_sheet.png";
+    if (sheets > 1) rest += " to contact_sheet_" + std::to_string(sheets) + ".png";
+    EXPECT_EQ("wrote " + std::to_string(pictures) + " pictures and " + rest, what);
+    // The run's pictures and the sheets written, each whole; nothing else.
+    const std::set<std::string> left = files(name);
+    EXPECT_EQ(static_cast<size_t>(pictures + sheets), left.size()) << line;
+    for (int k = 1; k <= sheets; ++k)
+      EXPECT_EQ(1u, left.count(k == 1 ? "contact_sheet.png" : "contact_sheet_" + std::to_string(k) + ".png")) << k;
+    for (const std::string& f : left) {
+      EXPECT_EQ(std::string::npos, f.find(".part")) << f;
+      display::Picture p;
+      EXPECT_TRUE(display::read_png(shots + "/" + f, &p)) << f << " is not a whole picture";
+    }
+  }
+}
+
+// The tour's steps and the time of its last step, read from the script here:
+// a line's first word is its time (a "+" counts from the line before; units
+// s, ms, the default, us and ns); lines at one time are one step.
+void read_tour(const std::string& text, int* steps, double* last_s) {
+  std::istringstream in(text);
+  double t = 0;
+  *steps = 0;
+  for (std::string l; std::getline(in, l);) {
+    std::istringstream words(l);
+    std::string w;
+    if (!(words >> w) || w[0] == '#') continue;
+    const bool relative = w[0] == '+';
+    if (relative) w.erase(0, 1);
+    const size_t unit_at = w.find_first_not_of("0123456789.");
+    const std::string unit = unit_at == std::string::npos ? "" : w.substr(unit_at);
+    const double scale = unit == "s" ? 1 : unit == "us" ? 1e-6 : unit == "ns" ? 1e-9 : 1e-3;
+    const double at = (relative ? t : 0) + std::stod(w.substr(0, unit_at)) * scale;
+    if (*steps == 0 || at != t) ++*steps;
+    t = at;
+  }
+  *last_s = t;
+}
+
+// The first "<steps><between><seconds> s of board time" of a text.
+bool told_length(const std::string& text, const std::string& between, int* steps, double* seconds) {
+  for (size_t at = text.find(between); at != std::string::npos; at = text.find(between, at + 1)) {
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(text[from - 1]))) --from;
+    char e = 0;
+    if (from < at && std::sscanf(text.c_str() + at + between.size(), "%lf s of board tim%c", seconds, &e) == 2) {
+      *steps = std::stoi(text.substr(from, at - from));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The tour's steps and length (its last step and 0.5 s, as the short runs
+// above show) in run.sh --help and the README are the tour's own, and those
+// hmi_cluster reports as it starts the tour.
 TEST_F(ClusterUsage, TheTourLengthInTheHelpAndTheReadmeIsTheTours) {
-  const tool_test::Result r =
-      cluster({"--scenario", std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", "--seconds", "0.1"});
-  ASSERT_EQ(0, r.status) << r.err;
+  const std::string tour = std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt";
+  int steps = 0;
+  double last = 0;
+  read_tour(tool_test::slurp(tour), &steps, &last);
+  ASSERT_GT(steps, 100);
+  const double length = last + 0.5;
+  // "<steps> steps and <seconds> s of board time", told to a tenth.
   const tool_test::Result help = tool_test::run({std::string(HMI_SOURCE_DIR) + "/run.sh", "--help"}, "/");
   ASSERT_EQ(0, help.status) << help.err;
   const std::string readme = tool_test::slurp(std::string(HMI_SOURCE_DIR) + "/README.md");
-  // The tour's steps end at "<T>s end"; the run lasts 0.5 s more.
-  board::vc::Scenario tour;
-  std::string error;
-  ASSERT_TRUE(board::vc::load_scenario(std::string(HMI_SOURCE_DIR) + "/design/scenarios/tour.txt", &tour, &error))
-      << error;
-  char length[32];
-  std::snprintf(length, sizeof length, "%.1f s", static_cast<double>(tour.end_ns) / 1e9 + 0.5);
-  EXPECT_NE(std::string::npos, help.out.find(std::string(length) + " of board time")) << length << "\n" << help.out;
-  EXPECT_NE(std::string::npos, readme.find(std::string(length) + " of board time")) << length;
+  for (const auto& [where, text] : {std::pair{"run.sh --help", help.out}, std::pair{"README.md", readme}}) {
+    int told_steps = 0;
+    double told_seconds = 0;
+    ASSERT_TRUE(told_length(text, " steps and ", &told_steps, &told_seconds)) << where;
+    EXPECT_EQ(steps, told_steps) << where;
+    EXPECT_NEAR(length, told_seconds, 0.05 + 1e-9) << where;
+  }
+  // hmi_cluster's own account of the tour as the run begins, to the
+  // millisecond ("hmi_cluster: <steps> steps, <seconds> s of board time on
+  // the virtual clock"); then it is stopped.
+  int told_steps = 0;
+  double told_seconds = 0;
+  bool sent = false;
+  const tool_test::Result r = tool_test::run({HMI_CLUSTER, "--scenario", tour}, dir, [&](pid_t pid, const std::string& out) {
+    if (!sent && told_length(out, " steps, ", &told_steps, &told_seconds)) sent = ::kill(pid, SIGTERM) == 0;
+  });
+  ASSERT_TRUE(told_length(r.out, " steps, ", &told_steps, &told_seconds)) << r.out;
+  EXPECT_EQ(steps, told_steps);
+  EXPECT_NEAR(length, told_seconds, 0.0005 + 1e-9);
 }
 
 }  // namespace

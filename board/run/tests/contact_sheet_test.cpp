@@ -2,6 +2,8 @@
 // in a font whose letters read right, as many sheets of one screen as needed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,21 @@ std::pair<int, int> ink_rows(const LabelFont& font, const std::string& text) {
 
 struct ContactSheet : testing::Test {
   void SetUp() override { ASSERT_TRUE(font.open(&error)) << error; }
+  // n panel pictures in one colour, named as a run names them.
+  std::vector<std::string> panel_pictures(const tool_test::Folder& folder, int n) {
+    display::Picture p;
+    p.width = 480;
+    p.height = 272;
+    p.rgb.assign(size_t(p.width) * size_t(p.height), 0x336699);
+    std::vector<std::string> shots;
+    for (int i = 1; i <= n; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%s/%03d_line%03d_field_Odometer_%d.png", folder.path.c_str(), i, i + 1, i);
+      if (!display::write_png(name, p, &error)) break;
+      shots.push_back(name);
+    }
+    return shots;
+  }
   LabelFont font;
   std::string error;
 };
@@ -95,17 +112,8 @@ TEST_F(ContactSheet, APanelPictureShrinksToHalfItsSize) {
 // 1920 x 1080 screen, named contact_sheet.png, contact_sheet_2.png, ...
 TEST_F(ContactSheet, ManyPicturesGoOnSeveralSheetsOfAScreenEach) {
   tool_test::Folder folder;
-  display::Picture p;
-  p.width = 480;
-  p.height = 272;
-  p.rgb.assign(size_t(p.width) * size_t(p.height), 0x336699);
-  std::vector<std::string> shots;
-  for (int i = 1; i <= 61; ++i) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/%03d_line%03d_field_Odometer_%d.png", folder.path.c_str(), i, i + 1, i);
-    ASSERT_TRUE(display::write_png(name, p, &error)) << error;
-    shots.push_back(name);
-  }
+  const std::vector<std::string> shots = panel_pictures(folder, 61);
+  ASSERT_EQ(61u, shots.size());
   std::vector<std::string> written;
   ASSERT_TRUE(board::run::write_contact_sheets(shots, folder.path, &written, &error)) << error;
   EXPECT_EQ((std::vector<std::string>{folder.path + "/contact_sheet.png", folder.path + "/contact_sheet_2.png",
@@ -125,6 +133,40 @@ TEST_F(ContactSheet, ManyPicturesGoOnSeveralSheetsOfAScreenEach) {
     // The first picture in its place, at half size.
     EXPECT_EQ(0x336699u, sheet.at(8, 8)) << written[i];
     EXPECT_EQ(0x336699u, sheet.at(8 + 239, 8 + 135)) << written[i];
+  }
+}
+
+// Asked after each sheet, a stop ends the writing with that sheet whole and
+// nothing of the next.
+TEST_F(ContactSheet, AStopEndsTheSheetsAfterAWholeOne) {
+  tool_test::Folder folder;
+  const std::vector<std::string> shots = panel_pictures(folder, 61);
+  ASSERT_EQ(61u, shots.size()) << error;
+  struct Case {
+    int stop_after;  // sheets written when the stop is asked for
+    std::vector<std::string> sheets;
+  } cases[] = {
+      {1, {"contact_sheet.png"}},
+      {2, {"contact_sheet.png", "contact_sheet_2.png"}},
+      {9, {"contact_sheet.png", "contact_sheet_2.png", "contact_sheet_3.png"}},  // 61 pictures fill 3
+  };
+  for (const Case& c : cases) {
+    for (const char* f : {"contact_sheet.png", "contact_sheet_2.png", "contact_sheet_3.png"})
+      std::filesystem::remove(folder.path + "/" + f);
+    int asked = 0;
+    std::vector<std::string> written;
+    ASSERT_TRUE(board::run::write_contact_sheets(shots, folder.path, &written, &error,
+                                                 [&] { return ++asked >= c.stop_after; }))
+        << error;
+    std::vector<std::string> want;
+    for (const std::string& f : c.sheets) want.push_back(folder.path + "/" + f);
+    EXPECT_EQ(want, written) << c.stop_after;
+    const std::set<std::string> left = folder.files();
+    EXPECT_EQ(shots.size() + c.sheets.size(), left.size()) << c.stop_after;
+    for (const std::string& f : c.sheets) {
+      display::Picture sheet;
+      EXPECT_TRUE(display::read_png(folder.path + "/" + f, &sheet)) << f << " is not whole";
+    }
   }
 }
 
