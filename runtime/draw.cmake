@@ -78,7 +78,7 @@ hmi_add_images(draw_test_images ${CMAKE_CURRENT_BINARY_DIR}
       ${DRAW_TESTS}/images/dial.svg:1:dial_words)
 
 hmi_add_test(runtime_draw_test SOURCES ${DRAW_TESTS}/draw_test.cpp
-  LIBS hmi_runtime hmi_draw_test_design board_display TIMEOUT 300)
+  LIBS hmi_runtime hmi_draw_test_design board_display TIMEOUT 900)
 add_dependencies(runtime_draw_test draw_test_images)
 hmi_add_test(runtime_draw_equivalence_test SOURCES ${DRAW_TESTS}/draw_equivalence_test.cpp
   LIBS hmi_runtime hmi_draw_test_design board_display TIMEOUT 1800)

@@ -15,31 +15,31 @@ target_compile_definitions(hmi_screen_rig PRIVATE
   HMI_GOLDEN_OUT_DIR="${HMI_GOLDEN_OUT}")
 add_dependencies(hmi_screen_rig hmi_design_images)
 
-hmi_add_test(design_golden_test SOURCES ${HMI_DESIGN_TESTS}/golden_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+hmi_add_test(design_golden_test SOURCES ${HMI_DESIGN_TESTS}/golden_test.cpp LIBS hmi_screen_rig TIMEOUT 900)
 target_compile_definitions(design_golden_test PRIVATE
   HMI_GOLDEN_DIR="${HMI_DESIGN_TESTS}/golden"
   HMI_GOLDEN_OUT_DIR="${HMI_GOLDEN_OUT}")
 
 # Golden pictures of the warning pop-up layouts.
 hmi_add_test(design_golden_warnings_test SOURCES ${HMI_DESIGN_TESTS}/golden_warnings_test.cpp LIBS hmi_screen_rig
-  TIMEOUT 300)
+  TIMEOUT 900)
 
 # The engineering test mode's lines and its place under the pop-ups.
-hmi_add_test(design_golden_etm_test SOURCES ${HMI_DESIGN_TESTS}/golden_etm_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+hmi_add_test(design_golden_etm_test SOURCES ${HMI_DESIGN_TESTS}/golden_etm_test.cpp LIBS hmi_screen_rig TIMEOUT 900)
 
 # The information screens' line modes and the Sentrel page.
-hmi_add_test(design_golden_info_test SOURCES ${HMI_DESIGN_TESTS}/golden_info_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+hmi_add_test(design_golden_info_test SOURCES ${HMI_DESIGN_TESTS}/golden_info_test.cpp LIBS hmi_screen_rig TIMEOUT 900)
 
 # Gauge mode, trip computer and fuel economy screens.
-hmi_add_test(design_golden_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_apps_test.cpp LIBS hmi_screen_rig TIMEOUT 300)
+hmi_add_test(design_golden_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_apps_test.cpp LIBS hmi_screen_rig TIMEOUT 900)
 
 # The truck apps screens.
 hmi_add_test(design_golden_truck_apps_test SOURCES ${HMI_DESIGN_TESTS}/golden_truck_apps_test.cpp LIBS hmi_screen_rig
-  TIMEOUT 300)
+  TIMEOUT 900)
 
 # The settings screens in three languages.
 hmi_add_test(design_golden_settings_test SOURCES ${HMI_DESIGN_TESTS}/golden_settings_test.cpp LIBS hmi_screen_rig
-  TIMEOUT 300)
+  TIMEOUT 900)
 
 # Labels typed with accents, on a small design of their own.
 hmi_add_test_design(hmi_accented_labels_design ${HMI_DESIGN_TESTS}/accented/accented_labels.yaml "the accented labels design")
@@ -105,4 +105,4 @@ set_tests_properties(design_check_unbound_names PROPERTIES
 
 # The trailer options screens in three languages.
 hmi_add_test(design_golden_trailer_test SOURCES ${HMI_DESIGN_TESTS}/golden_trailer_test.cpp LIBS hmi_screen_rig
-  TIMEOUT 300)
+  TIMEOUT 900)

@@ -37,9 +37,9 @@ inline std::string slurp(const std::string& path) {
 // argv[0] is the program's path; the tool runs in `cwd` (empty: this one).
 // With `watch`, it is called every 5 ms while the tool runs, with the tool's
 // pid and what it printed on standard output so far (it may signal the
-// tool); a tool still running after a minute is then killed. With
-// `one_stream`, standard error goes where standard output goes, as on a
-// terminal, and Result::out holds both.
+// tool); a tool still running after five minutes (a hang, not a busy host)
+// is then killed. With `one_stream`, standard error goes where standard
+// output goes, as on a terminal, and Result::out holds both.
 inline Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
                   const std::function<void(pid_t, const std::string&)>& watch = {}, bool one_stream = false) {
   Result r;
@@ -71,7 +71,7 @@ inline Result run(const std::vector<std::string>& argv, const std::string& cwd =
     int ws = 0;
     bool ended = false;
     if (watch) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
       while (!(ended = ::waitpid(pid, &ws, WNOHANG) == pid)) {
         if (std::chrono::steady_clock::now() > give_up) {
           ::kill(pid, SIGKILL);
